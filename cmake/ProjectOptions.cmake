@@ -1,0 +1,29 @@
+# Compiler settings shared by every target of both builds.
+add_library(project_options INTERFACE)
+target_compile_options(project_options INTERFACE -Wall -Wextra)
+target_include_directories(project_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(WIN32)
+  # SSE2 arithmetic gives the same float and double bits as the x86-64 host;
+  # x87 extended precision would change every value held as a float.
+  target_compile_options(project_options INTERFACE -msse2 -mfpmath=sse)
+  target_compile_definitions(project_options INTERFACE
+    WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501 WINVER=0x0501)
+  # Deliverables need only system DLLs.
+  target_link_options(project_options INTERFACE -static -static-libgcc -static-libstdc++)
+  set(PAGEMINT_TARGET_WINDOWS ON)
+else()
+  set(PAGEMINT_TARGET_WINDOWS OFF)
+endif()
+
+# Pins the shadow kernels to the direct reference scan (tests, benchmarks).
+option(PAGEMINT_SANITIZE "Build the host tests with AddressSanitizer and UBSan" OFF)
+option(PAGEMINT_TSAN "Build the host tests with ThreadSanitizer" OFF)
+if(PAGEMINT_SANITIZE AND NOT WIN32)
+  target_compile_options(project_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(PAGEMINT_TSAN AND NOT WIN32)
+  target_compile_options(project_options INTERFACE -fsanitize=thread)
+  target_link_options(project_options INTERFACE -fsanitize=thread)
+endif()
