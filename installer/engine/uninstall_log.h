@@ -1,0 +1,12 @@
+// The uninstall log "PM.UNI" in the target folder, read by UnInstall.exe.
+// Each completed install appends one section: the line
+// "<UnInstall Infomation>", then one line per action, newest first: the kind
+// in decimal, one space, the path. Lines end in CR LF.
+#pragma once
+#include "installer/engine/action_list.h"
+
+// Appends the section of *list to targetRoot\PM.UNI (created when missing)
+// and pops every entry down to the ACTION_END entry. Returns 1 written; 0
+// when there is no list or the file cannot be opened (the list is then left
+// as it was). Errors while writing are not detected.
+int WriteUninstallLog(const char* targetRoot, ActionList* list);
