@@ -92,6 +92,10 @@ class CComUmbracast : public IComUmbracast {
   static void CheckInputPtrs(const void* a1, const void* a2, const void* a3, const void* a4, const void* a5,
                              const void* a6);
 
+  // The pixmap-format flags, passed to every CAlphaChannel the object builds.
+  int GetAlphaInverted() const { return m_alphaInverted; }
+  int GetBottomUp() const { return m_bottomUp; }
+
  private:
   int m_shadowType;
   float m_opacity;
