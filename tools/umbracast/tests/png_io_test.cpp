@@ -1,0 +1,67 @@
+#include "tools/umbracast/png_io.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class PngFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_folder = std::filesystem::path(::testing::TempDir()) /
+               ("umbracast_png_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(m_folder);
+  }
+  void TearDown() override { std::filesystem::remove_all(m_folder); }
+  std::string Path(const char* name) const { return (m_folder / name).string(); }
+
+  std::filesystem::path m_folder;
+};
+
+TEST_F(PngFiles, RoundTripKeepsEveryByte) {
+  // Colour under transparent and half-transparent alpha must survive too:
+  // the tool's composite uses straight, not premultiplied, colour.
+  RgbaImage image(3, 2);
+  const std::uint8_t bytes[] = {255, 0,   0,  255, 0,   255, 0,   128, 0,   0,   255, 1,
+                                10,  20,  30, 0,   200, 100, 50,  254, 255, 255, 255, 255};
+  image.rgba.assign(std::begin(bytes), std::end(bytes));
+  std::string error;
+  ASSERT_TRUE(WritePng(Path("round.png"), image, error)) << error;
+
+  RgbaImage back;
+  ASSERT_TRUE(ReadPng(Path("round.png"), back, error)) << error;
+  EXPECT_EQ(back.width, 3);
+  EXPECT_EQ(back.height, 2);
+  EXPECT_EQ(back.rgba, image.rgba);
+}
+
+TEST_F(PngFiles, ReadFailuresSayWhatIsWrong) {
+  { std::ofstream(Path("text.png")) << "this is not a picture, although its name says so\n"; }
+  { std::ofstream(Path("short.png")) << "\x89PN"; }
+  // A valid signature followed by garbage.
+  { std::ofstream(Path("broken.png"), std::ios::binary) << std::string("\x89PNG\r\n\x1a\n", 8) << "garbage!"; }
+  struct Case { const char* name; const char* message; } cases[] = {
+      {"missing.png", "cannot open"},
+      {"text.png", "is not a PNG file"},
+      {"short.png", "is not a PNG file"},
+      {"broken.png", "cannot read PNG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RgbaImage image;
+    std::string error;
+    EXPECT_FALSE(ReadPng(Path(c.name), image, error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_NE(error.find(c.name), std::string::npos) << error;
+  }
+}
+
+TEST_F(PngFiles, WriteToAMissingFolderFails) {
+  std::string error;
+  EXPECT_FALSE(WritePng(Path("no/such/folder/x.png"), RgbaImage(1, 1), error));
+  EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+}  // namespace

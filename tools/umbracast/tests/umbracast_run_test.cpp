@@ -1,0 +1,197 @@
+// The whole command, run in-process on real files.
+#include "tools/umbracast/umbracast_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/umbracast/png_io.h"
+
+namespace {
+
+class UmbracastRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_folder = std::filesystem::path(::testing::TempDir()) /
+               ("umbracast_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(m_folder);
+    std::filesystem::create_directories(m_folder);
+  }
+  void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+  std::string Path(const std::string& name) const { return (m_folder / name).string(); }
+
+  void WriteObject(const std::string& name, const RgbaImage& image) {
+    std::string error;
+    ASSERT_TRUE(WritePng(Path(name), image, error)) << error;
+  }
+
+  int Run(std::vector<std::string> args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    int code = RunUmbracast(args, out, err);
+    m_out = out.str();
+    m_err = err.str();
+    return code;
+  }
+
+  RgbaImage Read(const std::string& name) {
+    RgbaImage image;
+    std::string error;
+    EXPECT_TRUE(ReadPng(Path(name), image, error)) << error;
+    return image;
+  }
+
+  std::filesystem::path m_folder;
+  std::string m_out;
+  std::string m_err;
+};
+
+// A 3 x 2 opaque red rectangle.
+RgbaImage OpaqueRectangle() {
+  RgbaImage image(3, 2);
+  for (int i = 0; i < 6; ++i) {
+    image.rgba[i * 4] = 255;
+    image.rgba[i * 4 + 3] = 255;
+  }
+  return image;
+}
+
+TEST_F(UmbracastRun, FailuresGoToStderrWithANonZeroExit) {
+  { std::ofstream(Path("notes.png")) << "plain text\n"; }
+  WriteObject("ok.png", OpaqueRectangle());
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string message;
+  } cases[] = {
+      {{Path("missing.png")}, EXIT_FAILED, "umbracast: cannot open '" + Path("missing.png") + "'"},
+      {{Path("notes.png")}, EXIT_FAILED, "umbracast: '" + Path("notes.png") + "' is not a PNG file"},
+      {{"--shine", Path("ok.png")}, EXIT_USAGE, "umbracast: unknown option '--shine'"},
+      {{"--blur", "seven", Path("ok.png")}, EXIT_USAGE, "umbracast: bad value 'seven' for --blur"},
+      {{"--opacity", "0,5", Path("ok.png")}, EXIT_USAGE, "umbracast: bad value '0,5' for --opacity"},
+      {{}, EXIT_USAGE, "umbracast: no input PNG given"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(Run(c.args), c.code);
+    EXPECT_NE(m_err.find(c.message), std::string::npos) << m_err;
+    EXPECT_EQ(m_out, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("ok-shadow.png")));
+  EXPECT_FALSE(std::filesystem::exists(Path("ok-composite.png")));
+}
+
+TEST_F(UmbracastRun, HelpShowsTheObjectsRangesAndDefaults) {
+  EXPECT_EQ(Run({"--help"}), EXIT_DONE);
+  EXPECT_EQ(m_err, "");
+  const char* expected[] = {"--type wall|floor|N", "default wall (1)",
+                            "--opacity F           0 to 1, default 0.5",
+                            "--blur N              0 to 31, default 7",
+                            "x -32 to 32, y -32 to 32, default 10,10",
+                            "-45 to 45, default 0",
+                            "0.1 to 1, default 1",
+                            "height from its top, 0 to 1, default 1",
+                            "--inverted", "--bottom-up", "--shadow-out FILE", "--composite-out FILE",
+                            "--background RRGGBB"};
+  for (const char* text : expected) EXPECT_NE(m_out.find(text), std::string::npos) << text << "\n" << m_out;
+}
+
+TEST_F(UmbracastRun, ClampedValuesAreReportedOnStderr) {
+  WriteObject("rect.png", OpaqueRectangle());
+  Run({"--blur", "40", "--offset", "0,-33", "--opacity=0.5", Path("rect.png")});
+  EXPECT_NE(m_err.find("umbracast: blur 40 clamped to 31\n"), std::string::npos) << m_err;
+  EXPECT_NE(m_err.find("umbracast: offset 0,-33 clamped to 0,-32\n"), std::string::npos) << m_err;
+  EXPECT_EQ(m_err.find("opacity"), std::string::npos) << m_err;
+}
+
+// Blur 0 makes the wall shadow the silhouette itself, moved by the offset
+// and times the opacity. Whatever layout the pixmaps have, the pictures on
+// disk must be the same.
+class UmbracastRender : public UmbracastRun, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(UmbracastRender, BlurZeroWallShadowIsTheSilhouetteMoved) {
+  WriteObject("rect.png", OpaqueRectangle());
+  std::vector<std::string> args = {"--type", "wall", "--blur", "0", "--opacity", "1", "--offset", "2,1"};
+  args.insert(args.end(), GetParam().begin(), GetParam().end());
+  args.push_back(Path("rect.png"));
+  ASSERT_EQ(Run(args), EXIT_DONE) << m_err;
+  EXPECT_EQ(m_err, "");
+  EXPECT_NE(m_out.find("shadow 3 x 2 at 2,1"), std::string::npos) << m_out;
+
+  // Full coverage 32767 x opacity 1 x weight 1 = 32767, >> 7 = alpha 255.
+  RgbaImage shadow = Read("rect-shadow.png");
+  ASSERT_EQ(shadow.width, 3);
+  ASSERT_EQ(shadow.height, 2);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shadow.rgba[i * 4 + 0], 0);
+    EXPECT_EQ(shadow.rgba[i * 4 + 1], 0);
+    EXPECT_EQ(shadow.rgba[i * 4 + 2], 0);
+    EXPECT_EQ(shadow.rgba[i * 4 + 3], 255);
+  }
+
+  // Object at (0, 0), shadow at (2, 1): the union is 5 x 3. R = red object,
+  // K = black shadow, W = white background.
+  RgbaImage composite = Read("rect-composite.png");
+  ASSERT_EQ(composite.width, 5);
+  ASSERT_EQ(composite.height, 3);
+  const char* rows[] = {"RRRWW", "RRRKK", "WWKKK"};
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      SCOPED_TRACE(::testing::Message() << "pixel " << x << "," << y);
+      const std::uint8_t* p = composite.Pixel(x, y);
+      std::vector<int> expected;
+      switch (rows[y][x]) {
+        case 'R': expected = {255, 0, 0, 255}; break;
+        case 'K': expected = {0, 0, 0, 255}; break;
+        default: expected = {255, 255, 255, 255}; break;
+      }
+      EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), expected);
+    }
+  }
+}
+
+TEST_P(UmbracastRender, OpacityAndPartialAlphaScaleTheShadow) {
+  RgbaImage object = OpaqueRectangle();
+  object.Pixel(0, 0)[3] = 128;
+  WriteObject("half.png", object);
+  std::vector<std::string> args = {"--blur", "0", "--opacity", "0.5", "--offset", "-3,0"};
+  args.insert(args.end(), GetParam().begin(), GetParam().end());
+  args.push_back(Path("half.png"));
+  ASSERT_EQ(Run(args), EXIT_DONE) << m_err;
+  EXPECT_NE(m_out.find("shadow 3 x 2 at -3,0"), std::string::npos) << m_out;
+
+  // Opaque: 32767 x 0.5 = 16383.5, truncated 16383, >> 7 = 127.
+  // Alpha 128: coverage (128 x 257) >> 1 = 16448, x 0.5 = 8224, >> 7 = 64.
+  RgbaImage shadow = Read("half-shadow.png");
+  ASSERT_EQ(shadow.width, 3);
+  ASSERT_EQ(shadow.height, 2);
+  const int alpha[] = {64, 127, 127, 127, 127, 127};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(shadow.rgba[i * 4 + 3], alpha[i]) << "pixel " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, UmbracastRender,
+                         ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"--bottom-up"},
+                                           std::vector<std::string>{"--inverted"},
+                                           std::vector<std::string>{"--inverted", "--bottom-up"}));
+
+TEST_F(UmbracastRun, OutputPathsAndBackgroundAreHonoured) {
+  WriteObject("rect.png", OpaqueRectangle());
+  ASSERT_EQ(Run({"--blur", "0", "--offset", "0,3", "--background", "00ff00", "--shadow-out", Path("s.png"),
+                 "--composite-out", Path("c.png"), Path("rect.png")}),
+            EXIT_DONE)
+      << m_err;
+  EXPECT_FALSE(std::filesystem::exists(Path("rect-shadow.png")));
+  RgbaImage composite = Read("c.png");
+  ASSERT_EQ(composite.width, 3);
+  ASSERT_EQ(composite.height, 5);
+  // Row 2 lies between the object (rows 0-1) and its shadow (rows 3-4).
+  const std::uint8_t* gap = composite.Pixel(1, 2);
+  EXPECT_EQ((std::vector<int>{gap[0], gap[1], gap[2]}), (std::vector<int>{0, 255, 0}));
+  EXPECT_EQ(Read("s.png").height, 2);
+}
+
+}  // namespace
