@@ -42,8 +42,10 @@ TEST_F(PngFiles, ReadFailuresSayWhatIsWrong) {
   { std::ofstream(Path("short.png")) << "\x89PN"; }
   // A valid signature followed by garbage.
   { std::ofstream(Path("broken.png"), std::ios::binary) << std::string("\x89PNG\r\n\x1a\n", 8) << "garbage!"; }
+  std::filesystem::create_directory(Path("folder.png"));
   struct Case { const char* name; const char* message; } cases[] = {
       {"missing.png", "cannot open"},
+      {"folder.png", "cannot"},
       {"text.png", "is not a PNG file"},
       {"short.png", "is not a PNG file"},
       {"broken.png", "cannot read PNG"},
