@@ -3,6 +3,8 @@
 // platform's COM calling convention (__stdcall on the 32-bit target, where
 // the callee pops its arguments). A wrong slot order or convention shows up
 // here as wrong values or a corrupted stack.
+#include <type_traits>
+
 #include <gtest/gtest.h>
 
 #include "shadow/component/component_guids.h"
@@ -35,6 +37,27 @@ typedef HRESULT(STDMETHODCALLTYPE* GetShadowRectFn)(IComUmbracast*, CIntPair*, C
                                                     CIntPair**, CIntPair**);
 typedef HRESULT(STDMETHODCALLTYPE* RenderShadowFn)(IComUmbracast*, unsigned char**, CIntPair**, CIntPair**,
                                                    unsigned char**, CIntPair**, CIntPair**);
+
+// Every method has exactly its published signature and calling convention
+// (the compiler keeps __stdcall in the member pointer's type).
+#define PAGEMINT_EXPECT_METHOD(name, result, ...) \
+  static_assert(std::is_same<decltype(&IComUmbracast::name), result (STDMETHODCALLTYPE IComUmbracast::*)(__VA_ARGS__)>::value, \
+                #name " has the wrong signature or calling convention")
+PAGEMINT_EXPECT_METHOD(SetDefaultParameters, void);
+PAGEMINT_EXPECT_METHOD(SetParameters, void, const int*, const float*, const int*, const CIntPair*, const int*, const float*);
+PAGEMINT_EXPECT_METHOD(SetBaseline, void, const float*);
+PAGEMINT_EXPECT_METHOD(GetParameters, void, int*, float*, int*, CIntPair*, int*, float*);
+PAGEMINT_EXPECT_METHOD(GetBaseline, void, float*);
+PAGEMINT_EXPECT_METHOD(GetOpacityRange, void, float*, float*);
+PAGEMINT_EXPECT_METHOD(GetBlurRange, void, int*, int*);
+PAGEMINT_EXPECT_METHOD(GetOffsetRange, void, CIntPair*, CIntPair*);
+PAGEMINT_EXPECT_METHOD(GetAngleAndScaleRanges, void, int*, int*, float*, float*);
+PAGEMINT_EXPECT_METHOD(SetAlphaInverted, HRESULT, int);
+PAGEMINT_EXPECT_METHOD(SetBottomUp, HRESULT, int);
+PAGEMINT_EXPECT_METHOD(FitObject, HRESULT, CIntPair*, CIntPair*, CIntPair**, int);
+PAGEMINT_EXPECT_METHOD(GetShadowRect, HRESULT, CIntPair*, CIntPair*, unsigned char**, CIntPair**, CIntPair**);
+PAGEMINT_EXPECT_METHOD(RenderShadow, HRESULT, unsigned char**, CIntPair**, CIntPair**, unsigned char**, CIntPair**, CIntPair**);
+#undef PAGEMINT_EXPECT_METHOD
 
 }  // namespace
 
