@@ -1,0 +1,86 @@
+#include "shadow/kernels/kernel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// Sums at or below this are treated as empty weights. Single precision, as
+// the threshold always was: 9.99999997e-7.
+const float KERNEL_MIN_WEIGHT_SUM = 0.000001f;
+
+// 16-bit two's complement addition that wraps, done in unsigned arithmetic
+// (signed overflow is undefined) and brought back through the bytes.
+inline short WrapAdd(short element, int addend) {
+  const std::uint16_t sum =
+      static_cast<std::uint16_t>(static_cast<std::uint16_t>(element) + static_cast<std::uint16_t>(addend));
+  short result;
+  std::memcpy(&result, &sum, sizeof result);
+  return result;
+}
+
+// An empty overlap far outside the target can be wider than an int.
+inline int ClampToInt(long long value) {
+  return static_cast<int>(std::max<long long>(value, std::numeric_limits<int>::min()));
+}
+
+}  // namespace
+
+CKernel::CKernel(CSheet<short>* target) : m_weights(), m_target(target) {}
+
+CKernel::CKernel(const CKernel& other) : m_weights(), m_target(other.m_target) {
+  m_weights.AcquireMemoryAndSetDimensions(other.m_weights.GetWidth(), other.m_weights.GetHeight());
+  m_weights.CopyElements(m_weights.GetElements(), other.m_weights.GetElements(), other.m_weights.GetNumElements());
+}
+
+CKernel& CKernel::operator=(const CKernel& other) {
+  if (this != &other) {
+    m_weights.CopyFrom(other.m_weights);
+    m_target = other.m_target;
+  }
+  return *this;
+}
+
+CKernel::~CKernel() {}
+
+void CKernel::NormaliseWeights(CSheet<float>& weights, float total) const {
+  float* elements = weights.GetElements();
+  const int count = weights.GetNumElements();
+  double sum = 0.0;
+  for (int i = count - 1; i >= 0; --i) sum += elements[i];
+  if (!(sum > KERNEL_MIN_WEIGHT_SUM)) return;
+  const float factor = static_cast<float>(total / sum);
+  for (int i = count - 1; i >= 0; --i) elements[i] = static_cast<float>(static_cast<double>(factor) * elements[i]);
+}
+
+bool CKernel::ClipToTarget(short*& targetStart, float*& weightsStart, CIntPair& overlap, const CIntPair& placement) {
+  const int kernelWidth = m_weights.GetWidth();
+  const int kernelHeight = m_weights.GetHeight();
+  int targetWidth = 0;
+  int targetHeight = 0;
+  m_target->GetDimensions(targetWidth, targetHeight);
+
+  // In 64 bits: a placement near the int range must not wrap into the target.
+  const long long x0 = std::max<long long>(placement.x, INTPAIR_ZERO.x);
+  const long long y0 = std::max<long long>(placement.y, INTPAIR_ZERO.y);
+  const long long x1 = std::min<long long>(static_cast<long long>(placement.x) + kernelWidth, targetWidth);
+  const long long y1 = std::min<long long>(static_cast<long long>(placement.y) + kernelHeight, targetHeight);
+  overlap = CIntPair(ClampToInt(x1 - x0), ClampToInt(y1 - y0));
+  if (overlap.x <= 0 || overlap.y <= 0) return false;
+  weightsStart = m_weights.GetElements() + (y0 - placement.y) * kernelWidth + (x0 - placement.x);
+  targetStart = m_target->GetElements() + y0 * targetWidth + x0;
+  return true;
+}
+
+void CKernel::Accumulate(short* targetStart, const float* weightsStart, const CIntPair& overlap, float weight) {
+  const int targetWidth = m_target->GetWidth();
+  const int kernelWidth = m_weights.GetWidth();
+  const double w = weight;
+  for (int row = 0; row < overlap.y; ++row) {
+    short* target = targetStart + static_cast<long long>(row) * targetWidth;
+    const float* weights = weightsStart + static_cast<long long>(row) * kernelWidth;
+    for (int i = 0; i < overlap.x; ++i) target[i] = WrapAdd(target[i], static_cast<int>(w * weights[i]));
+  }
+}

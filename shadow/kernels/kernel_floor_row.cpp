@@ -1,0 +1,78 @@
+// The floor kernel's per-row work: where a row's shadow lands, and the
+// slanted elliptical cone that blurs it.
+#include <cmath>
+
+#include "shadow/kernels/ieee_sqrt.h"
+#include "shadow/kernels/kernel_floor.h"
+
+void CKernelFloor::PlaceRow() {
+  // The height of the row's centre above the floor line, and of its shadow.
+  const double floorLine = m_floorY - 0.5;
+  const float height = static_cast<float>(floorLine - m_rowPosition.y);
+  const float shadowHeight = static_cast<float>(static_cast<double>(height) * m_scale);
+
+  // The exact and the rounded shadow position of the row's first pixel.
+  const CFloatPair exact(static_cast<float>(m_rowPosition.x + static_cast<double>(m_tanAngle) * shadowHeight),
+                         static_cast<float>(floorLine - shadowHeight));
+  const CFloatPair rounded(static_cast<float>(std::floor(exact.x + 0.5)),
+                           static_cast<float>(std::floor(exact.y + 0.5)));
+
+  CIntPair centre = INTPAIR_ZERO;
+  if (shadowHeight > 0.0f) {
+    const double width = static_cast<double>(height) / m_heightAboveFloor * m_blur + FLOOR_BASE_WIDTH;
+    const CFloatPair size(static_cast<float>(width), static_cast<float>(width * m_scale));
+    BuildRowKernel(centre, size, exact - rounded);
+  } else {
+    // At or below the floor line: the row deposits nothing.
+    m_weights.SetDimensions(0, 0);
+  }
+  m_placement = CIntPair(static_cast<int>(rounded.x) - m_shadowPosition.x - centre.x,
+                         static_cast<int>(rounded.y) - m_shadowPosition.y - centre.y);
+}
+
+void CKernelFloor::BuildRowKernel(CIntPair& centre, const CFloatPair& size, const CFloatPair& subPixel) {
+  // Enough columns and rows either side of the centre to hold the ellipse
+  // moved by the sub-pixel remainder.
+  const CFloatPair remainder = subPixel.Abs();
+  const int halfWidth = static_cast<int>(std::ceil(remainder.x + 0.5 * size.x - 0.5));
+  const int halfHeight = static_cast<int>(std::ceil(remainder.y + 0.5 * size.y - 0.5));
+  m_weights.SetDimensions(2 * halfWidth + 1, 2 * halfHeight + 1);
+  centre = CIntPair(m_weights.GetWidth() / 2, m_weights.GetHeight() / 2);
+  FillEllipse(m_weights, m_tanAngle, size, subPixel);
+  // Scale object rows fall into one shadow row, so each row's weights add
+  // up to the scale and full coverage still reaches about 32767 x opacity.
+  NormaliseWeights(m_weights, m_scale);
+}
+
+void CKernelFloor::FillEllipse(CSheet<float>& weights, float tanAngle, const CFloatPair& size,
+                               const CFloatPair& subPixel) const {
+  if (!(size.x > 0.0f && size.y > 0.0f)) return;
+  const int kernelWidth = weights.GetWidth();
+  const int kernelHeight = weights.GetHeight();
+  const int cx = kernelWidth / 2;
+  const int cy = kernelHeight / 2;
+  float* elements = weights.GetElements();
+
+  // r is 1 on the ellipse with half-axes size.x / 2 across and size.y / 2
+  // down, centred on the exact shadow position, its upper half leaning with
+  // the shadow.
+  const float inverse = static_cast<float>(1.0 / (0.5 * size.x));
+  const float heightPerWidth = static_cast<float>(static_cast<double>(size.y) / size.x);
+  const float widthPerHeight = static_cast<float>(static_cast<double>(size.x) / size.y);
+  for (int j = 0; j < kernelHeight; ++j) {
+    const double yy = (j - cy) - static_cast<double>(subPixel.y);
+    const float vv = static_cast<float>(yy * yy * widthPerHeight * widthPerHeight);
+    const float shear = static_cast<float>(yy * heightPerWidth * tanAngle);
+    float* row = elements + static_cast<long long>(j) * kernelWidth;
+    for (int i = 0; i < kernelWidth; ++i) {
+      const double u = (i - cx) - static_cast<double>(subPixel.x) + shear;
+      const float r = static_cast<float>(IeeeSqrt(u * u + vv) * inverse);
+      row[i] = Profile(r);
+    }
+  }
+}
+
+float CKernelFloor::Profile(float r) const {
+  const double cone = 1.0 - r;
+  return cone > 0.0 ? static_cast<float>(cone) : 0.0f;
+}

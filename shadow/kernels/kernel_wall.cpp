@@ -1,0 +1,119 @@
+#include "shadow/kernels/kernel_wall.h"
+
+#include <algorithm>
+#include <new>
+
+#include "shadow/kernels/ieee_sqrt.h"
+#include "shadow/raster/component_error.h"
+
+CKernelWall::CKernelWall(float opacity, int blur, const CIntPair& offset, CSheet<short>* target)
+    : CKernel(target),
+      m_placement(INTPAIR_ZERO),
+      m_rowStartX(0),
+      m_opacity(opacity),
+      m_blur(blur),
+      m_offset(offset) {
+  BuildKernel(m_weights, blur);
+}
+
+CKernelWall::CKernelWall(const CKernelWall& other) : CKernel(other) { CopyParameters(other); }
+
+CKernelWall& CKernelWall::operator=(const CKernelWall& other) {
+  if (this != &other) {
+    CKernel::operator=(other);
+    CopyParameters(other);
+  }
+  return *this;
+}
+
+CKernelWall::~CKernelWall() {}
+
+void CKernelWall::GetShadowRect(CIntPair& shadowWidHei, CIntPair& shadowPosition,
+                                const CAlphaChannel& object) const {
+  const CIntPair widHei = object.GetDimensions();
+  const CIntPair position = object.GetPosition();
+  const int kernelWidth = m_weights.GetWidth();
+  const int kernelHeight = m_weights.GetHeight();
+  shadowWidHei = CIntPair(widHei.x + kernelWidth - 1, widHei.y + kernelHeight - 1);
+  shadowPosition = CIntPair(position.x + m_offset.x - (kernelWidth - 1) / 2,
+                            position.y + m_offset.y - (kernelHeight - 1) / 2);
+}
+
+void CKernelWall::FitObject(CIntPair& objectWidHei, CIntPair& objectOffset, const CIntPair& areaWidHei) const {
+  const CIntPair half(m_weights.GetWidth() / 2, m_weights.GetHeight() / 2);
+  const CIntPair even = half * 2;
+  // The part of the offset that reaches beyond the blur margin.
+  const CIntPair reach = m_offset.Abs() - half;
+  const CIntPair excess(std::max(reach.x, INTPAIR_ZERO.x), std::max(reach.y, INTPAIR_ZERO.y));
+
+  const CIntPair size = areaWidHei - even - excess;
+  const CIntPair widHei(std::max(size.x, INTPAIR_UNIT.x), std::max(size.y, INTPAIR_UNIT.y));
+  const CIntPair shift = half - m_offset;
+  const CIntPair room = areaWidHei - widHei;
+  objectWidHei = widHei;
+  objectOffset = CIntPair(std::min(std::max(shift.x, INTPAIR_ZERO.x), room.x),
+                          std::min(std::max(shift.y, INTPAIR_ZERO.y), room.y));
+}
+
+void CKernelWall::Begin(const CIntPair& shadowPosition, const CIntPair& objectPosition) {
+  const CIntPair half(m_weights.GetWidth() / 2, m_weights.GetHeight() / 2);
+  const CIntPair relative = objectPosition - shadowPosition;
+  m_placement = CIntPair(relative.x + m_offset.x, relative.y + m_offset.y) - half;
+  m_rowStartX = m_placement.x;
+}
+
+void CKernelWall::NextPixel() { ++m_placement.x; }
+
+void CKernelWall::NextRow() {
+  ++m_placement.y;
+  m_placement.x = m_rowStartX;
+}
+
+void CKernelWall::AddCoverage(unsigned short coverage) {
+  if (coverage == 0) return;
+  const float weight = static_cast<float>(static_cast<double>(coverage) * m_opacity);
+  short* targetStart = nullptr;
+  float* weightsStart = nullptr;
+  CIntPair overlap;
+  if (!ClipAtPlacement(targetStart, weightsStart, overlap)) return;
+  Accumulate(targetStart, weightsStart, overlap, weight);
+}
+
+CKernel* CKernelWall::Clone() const {
+  // A failing copy of the weights frees the nothrow allocation and passes
+  // its own error on.
+  CKernelWall* copy = new (std::nothrow) CKernelWall(*this);
+  if (copy == nullptr) throw CComponentError("CKernelWall::Clone()\n\nCall to 'new' failed\n");
+  return copy;
+}
+
+void CKernelWall::CopyParameters(const CKernelWall& other) {
+  m_placement = other.m_placement;
+  m_rowStartX = other.m_rowStartX;
+  m_opacity = other.m_opacity;
+  m_blur = other.m_blur;
+  m_offset = other.m_offset;
+}
+
+void CKernelWall::BuildKernel(CSheet<float>& weights, int blur) {
+  const int n = blur | 1;
+  weights.SetDimensions(n, n);
+  FillDisc(weights.GetElements(), weights.GetWidth());
+  NormaliseWeights(weights, 1.0f);
+}
+
+void CKernelWall::FillDisc(float* elements, int n) {
+  const float radius = static_cast<float>(0.5 * n);
+  const float inverse = static_cast<float>(1.0 / radius);
+  for (int j = 0; j < n; ++j) {
+    const double dy = (j + 0.5) - radius;
+    for (int i = 0; i < n; ++i) {
+      const double dx = (i + 0.5) - radius;
+      elements[j * n + i] = (IeeeSqrt(dx * dx + dy * dy) * inverse < 1.0) ? 1.0f : 0.0f;
+    }
+  }
+}
+
+bool CKernelWall::ClipAtPlacement(short*& targetStart, float*& weightsStart, CIntPair& overlap) {
+  return ClipToTarget(targetStart, weightsStart, overlap, m_placement);
+}
