@@ -1,8 +1,15 @@
 // File-system service: the KERNEL32 file operations the installers use.
-// Paths are ANSI byte strings; "/" and "\" are both separators.
+// Paths are ANSI byte strings; "/" and "\" are both separators, letters
+// compare without regard to case, and a path without a drive or a leading
+// separator is relative to the current folder. Every operation follows the
+// Win32 call it names; the contract tests hold both backends to that.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+// On Windows <windows.h> maps names such as CopyFile, DeleteFile and
+// GetSystemDirectory to their ANSI forms; including it here first renames
+// the members below the same way in every file that sees them.
+#include "platform/com_types.h"
 
 namespace platform {
 
@@ -20,7 +27,7 @@ using FileTime = std::uint64_t;
 
 // What a directory-entry lookup (FindFirstFileA + FindClose) reports.
 struct FileEntry {
-  std::uint32_t attributes = 0;
+  std::uint32_t attributes = 0;  // FILE_ATTR_NORMAL alone when no other bit is set
   FileTime lastWriteTime = 0;
   std::uint64_t size = 0;
 };
@@ -31,21 +38,33 @@ struct FileHandle;
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // FindFirstFileA on the exact path: true and the entry when something is there.
+  // FindFirstFileA + FindClose on the exact path: true and the entry when
+  // something of that name is there. A path with a wildcard ("*", "?"), a
+  // trailing separator or naming a drive's root finds nothing.
   virtual bool FindEntry(const char* path, FileEntry* entry) = 0;
-  // CopyFileA.
+  // CopyFileA: copies contents, attributes and last-write time. Fails when
+  // the source is missing or a folder, the destination's folder is missing,
+  // or the destination exists and failIfExists is set, or it is a folder,
+  // read-only or in use.
   virtual bool CopyFile(const char* source, const char* destination, bool failIfExists) = 0;
-  // SetFileAttributesA (0 clears every attribute).
+  // SetFileAttributesA (0 clears every attribute but the folder bit).
   virtual bool SetAttributes(const char* path, std::uint32_t attributes) = 0;
+  // SetFileTime of the last-write time (the file opened for writing).
+  virtual bool SetLastWriteTime(const char* path, FileTime time) = 0;
+  // DeleteFileA: fails on a read-only file, a folder or a file in use.
   virtual bool DeleteFile(const char* path) = 0;
-  // CreateDirectoryA with no security attributes.
+  // CreateDirectoryA with no security attributes: fails when the name
+  // exists or the parent folder does not.
   virtual bool CreateDirectory(const char* path) = 0;
+  // RemoveDirectoryA: fails on a folder that is not empty.
   virtual bool RemoveDirectory(const char* path) = 0;
 
-  // Byte files: open an existing file for reading; open for appending,
-  // creating it when missing. Both give null on failure.
+  // Byte files, no sharing while open: open an existing file for reading;
+  // open for appending, creating it when missing; open for writing, emptying
+  // it or creating it. All give null on failure.
   virtual FileHandle* OpenForReading(const char* path) = 0;
   virtual FileHandle* OpenForAppending(const char* path) = 0;
+  virtual FileHandle* OpenForWriting(const char* path) = 0;
   // Read: up to size bytes, returns the count (0 at the end).
   virtual std::size_t Read(FileHandle* file, void* buffer, std::size_t size) = 0;
   // Write: returns the count written.

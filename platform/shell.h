@@ -1,5 +1,6 @@
 // Shell service (SHELL32, OLE32): opening files and folders, the folder
-// picker, and the shell's link object for shortcuts.
+// picker, and the shell's link object for shortcuts. Handles that the
+// service gives out (items, links, persist files) are released through it.
 #pragma once
 #include <cstdint>
 #include "platform/com_types.h"
@@ -42,6 +43,10 @@ class Shell {
   virtual int ToWide(const char* text, std::uint16_t* buffer, int size) = 0;
   // IPersistFile::Save(path, TRUE).
   virtual HRESULT SavePersistFile(PersistFile persist, const std::uint16_t* path) = 0;
+  // IPersistFile::Load(path, STGM_READ) and IShellLinkA::GetPath: reading a
+  // saved link back (the tests check what was saved).
+  virtual HRESULT LoadPersistFile(PersistFile persist, const std::uint16_t* path) = 0;
+  virtual HRESULT GetLinkPath(ShellLink link, char* buffer, int size) = 0;
   virtual void ReleasePersistFile(PersistFile persist) = 0;
   virtual void ReleaseLink(ShellLink link) = 0;
 };

@@ -1,23 +1,34 @@
 // System service: version, system folders, fonts (KERNEL32, GDI32, USER32).
 #pragma once
 #include <cstdint>
+// On Windows <windows.h> maps names such as CopyFile, DeleteFile and
+// GetSystemDirectory to their ANSI forms; including it here first renames
+// the members below the same way in every file that sees them.
+#include "platform/com_types.h"
 
 namespace platform {
 
 // GetVersionExA's answer.
 struct SystemVersion {
   std::uint32_t major = 0;
+  std::uint32_t minor = 0;
   std::uint32_t platformId = 0;  // 0 Win32s, 1 Windows 95/98, 2 Windows NT
 };
+
+inline constexpr std::uint32_t PLATFORM_WIN32S = 0;
+inline constexpr std::uint32_t PLATFORM_WINDOWS = 1;
+inline constexpr std::uint32_t PLATFORM_NT = 2;
 
 class System {
  public:
   virtual ~System() = default;
   virtual bool GetVersion(SystemVersion* version) = 0;
-  // GetSystemDirectoryA / GetWindowsDirectoryA: the length copied, or the
-  // size needed (terminator included) when it does not fit; 0 on failure.
+  // GetSystemDirectoryA / GetWindowsDirectoryA / GetTempPathA: the length
+  // copied, or the size needed (terminator included) when it does not fit;
+  // 0 on failure. The temporary folder ends in a separator.
   virtual std::uint32_t GetSystemDirectory(char* buffer, std::uint32_t size) = 0;
   virtual std::uint32_t GetWindowsDirectory(char* buffer, std::uint32_t size) = 0;
+  virtual std::uint32_t GetTempDirectory(char* buffer, std::uint32_t size) = 0;
   // RemoveFontResourceA.
   virtual bool RemoveFontResource(const char* path) = 0;
   // SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0).

@@ -1,0 +1,43 @@
+#include "installer/engine/action_list.h"
+
+#include <cstring>
+#include <new>
+
+int IsRecordablePath(const char* path) {
+  if (!path) return 0;
+  // A line break would let the path add a line of its own to PM.UNI.
+  return std::strpbrk(path, "\r\n") == nullptr ? 1 : 0;
+}
+
+ActionList AddAction(ActionList list, int kind, const char* path) {
+  if (!list || !IsRecordablePath(path)) return list;
+  const std::size_t size = std::strlen(path) + 1;
+  char* copy = new (std::nothrow) char[size];
+  if (!copy) return list;
+  ActionEntry* entry = new (std::nothrow) ActionEntry;
+  if (!entry) {
+    delete[] copy;
+    return list;
+  }
+  std::memcpy(copy, path, size);
+  entry->kind = kind;
+  entry->path = copy;
+  entry->next = list;
+  return entry;
+}
+
+ActionList PopAction(ActionList entry) {
+  if (!entry) return nullptr;
+  ActionList next = entry->next;
+  delete[] entry->path;
+  delete entry;
+  return next;
+}
+
+int RecordAction(ActionList* list, int kind, const char* path) {
+  if (!list || !*list) return 1;
+  ActionList head = AddAction(*list, kind, path);
+  if (head == *list) return 0;
+  *list = head;
+  return 1;
+}

@@ -1,0 +1,83 @@
+#include <cstring>
+
+#include "installer/engine/bounded_path.h"
+#include "installer/engine/copy_install_edition.h"
+#include "installer/engine/create_directory_path.h"
+#include "installer/engine/file_operations.h"
+#include "installer/engine/wizard_state.h"
+#include "platform/file_system.h"
+#include "platform/platform.h"
+
+namespace {
+
+// The folder strings name the same folder when they match character by
+// character, "/" and "\" counting as equal; case matters.
+bool SameFolderText(const char* a, const char* b) {
+  const std::size_t length = std::strlen(a);
+  if (length == 0 || length != std::strlen(b)) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    const bool aSep = a[i] == '/' || a[i] == '\\';
+    const bool bSep = b[i] == '/' || b[i] == '\\';
+    if (aSep != bSep || (!aSep && a[i] != b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+SetupEdition BuiltEdition() {
+#ifdef NET_EDITION
+  return SetupEdition::Net;
+#else
+  return SetupEdition::Cd;
+#endif
+}
+
+int CopyInstallFileForEdition(SetupEdition edition, const char* name, const char* sourceFolder,
+                              const char* destFolder, int replaceNewer, ActionList* list) {
+  using namespace platform;
+  if (SameFolderText(sourceFolder, destFolder)) return COPY_NEW;
+
+  char source[PATH_BUFFER_SIZE];
+  char destination[PATH_BUFFER_SIZE];
+  if (!ComposePath(source, PATH_BUFFER_SIZE, sourceFolder, "\\", name) ||
+      !ComposePath(destination, PATH_BUFFER_SIZE, destFolder, "\\", name))
+    return COPY_FAILED;
+  // A fresh copy is recorded; a path that cannot be recorded is not copied.
+  if (list && *list && !IsRecordablePath(destination)) return COPY_FAILED;
+
+  FileSystem& files = *Current().files;
+  FileEntry entry;
+  if (!files.FindEntry(destFolder, &entry) && CreateDirectoryPath(destFolder, nullptr, list) == 0)
+    return COPY_FAILED;
+
+  if (files.CopyFile(source, destination, true)) {
+    if (!RecordAction(list, ACTION_FILE, destination)) {
+      // Unrecorded, the copy would outlive an undo: take it back.
+      DeleteFileForced(destination);
+      return COPY_FAILED;
+    }
+    // A CD leaves every file read-only; CdSetup gives its copies plain attributes.
+    if (edition == SetupEdition::Cd) files.SetAttributes(destination, 0);
+    return COPY_NEW;
+  }
+
+  FileEntry existing;
+  if (!files.FindEntry(destination, &existing)) return COPY_FAILED;
+  if (existing.attributes & (FILE_ATTR_DIRECTORY | FILE_ATTR_TEMPORARY)) return COPY_FAILED;
+  if ((existing.attributes & FILE_ATTR_READONLY) &&
+      !files.SetAttributes(destination, existing.attributes & ~FILE_ATTR_READONLY))
+    return COPY_FAILED;
+
+  FileEntry original;
+  if (!files.FindEntry(source, &original)) return COPY_FAILED;
+  if (original.lastWriteTime < existing.lastWriteTime && replaceNewer == 0) return COPY_KEPT;
+
+  return files.CopyFile(source, destination, false) ? COPY_REPLACED : COPY_FAILED;
+}
+
+int CopyInstallFile(const char* name, const char* sourceFolder, const char* destFolder,
+                    int replaceNewer, ActionList* list) {
+  return CopyInstallFileForEdition(BuiltEdition(), name, sourceFolder, destFolder, replaceNewer,
+                                   list);
+}

@@ -1,0 +1,41 @@
+// The removals that the undo uses; each clears a read-only bit that stands
+// in the way, as the install may have copied read-only files from a CD.
+#include "installer/engine/file_operations.h"
+#include "platform/file_system.h"
+#include "platform/platform.h"
+#include "platform/system.h"
+
+int DeleteFileForced(const char* path) {
+  using namespace platform;
+  if (!path) return 0;
+  FileSystem& files = *Current().files;
+  if (files.DeleteFile(path)) return 1;
+  FileEntry entry;
+  if (!files.FindEntry(path, &entry)) return 0;
+  if ((entry.attributes & FILE_ATTR_READONLY) &&
+      files.SetAttributes(path, entry.attributes & ~FILE_ATTR_READONLY))
+    return files.DeleteFile(path) ? 1 : 0;
+  return 0;
+}
+
+int RemoveDirectoryForced(const char* path) {
+  using namespace platform;
+  if (!path) return 0;
+  FileSystem& files = *Current().files;
+  if (files.RemoveDirectory(path)) return 1;
+  FileEntry entry;
+  if (!files.FindEntry(path, &entry)) return 0;
+  if ((entry.attributes & FILE_ATTR_READONLY) &&
+      !files.SetAttributes(path, entry.attributes & ~FILE_ATTR_READONLY))
+    return 0;
+  return files.RemoveDirectory(path) ? 1 : 0;
+}
+
+int RemoveFontFile(const char* path) {
+  if (!path) return 0;
+  platform::System& system = *platform::Current().system;
+  const bool removed = system.RemoveFontResource(path);
+  const int deleted = DeleteFileForced(path);
+  system.BroadcastFontChange();
+  return removed && deleted ? 1 : 0;
+}

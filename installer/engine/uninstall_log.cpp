@@ -1,0 +1,54 @@
+#include "installer/engine/uninstall_log.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "installer/engine/bounded_path.h"
+#include "installer/engine/wizard_state.h"
+#include "platform/file_system.h"
+#include "platform/platform.h"
+
+namespace {
+
+// The log file, closed when it goes out of scope.
+class AppendFile {
+ public:
+  explicit AppendFile(const char* path)
+      : m_files(*platform::Current().files), m_file(m_files.OpenForAppending(path)) {}
+  ~AppendFile() {
+    if (m_file) m_files.Close(m_file);
+  }
+  AppendFile(const AppendFile&) = delete;
+  AppendFile& operator=(const AppendFile&) = delete;
+  bool IsOpen() const { return m_file != nullptr; }
+  void Write(const char* text) { m_files.Write(m_file, text, std::strlen(text)); }
+
+ private:
+  platform::FileSystem& m_files;
+  platform::FileHandle* m_file;
+};
+
+// UnInstall.exe reads DOS text lines.
+const char kLineEnd[] = "\r\n";
+
+}  // namespace
+
+int WriteUninstallLog(const char* targetRoot, ActionList* list) {
+  if (!list || !*list) return 0;
+  char path[PATH_BUFFER_SIZE];
+  if (!ComposePath(path, PATH_BUFFER_SIZE, targetRoot, "\\", "PM.UNI")) return 0;
+  AppendFile log(path);
+  if (!log.IsOpen()) return 0;
+
+  log.Write("<UnInstall Infomation>");
+  log.Write(kLineEnd);
+  while (*list && (*list)->kind != ACTION_END) {
+    char kind[16];
+    std::snprintf(kind, sizeof kind, "%d ", (*list)->kind);
+    log.Write(kind);
+    if ((*list)->path) log.Write((*list)->path);
+    log.Write(kLineEnd);
+    *list = PopAction(*list);
+  }
+  return 1;
+}

@@ -1,0 +1,493 @@
+#include "platform/sim/sim_file_system.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+namespace platform {
+// An open simulated file.
+struct FileHandle {
+  std::string key;
+  std::size_t position = 0;
+  bool writable = false;
+  bool append = false;
+};
+}  // namespace platform
+
+namespace platform::sim {
+
+namespace {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+// 2000-01-01 00:00:00 in 100 ns units since 1601.
+constexpr FileTime kStartOfClock = 125911584000000000ULL;
+constexpr FileTime kOneSecond = 10000000ULL;
+
+constexpr std::uint32_t kSettableAttributes = FILE_ATTR_READONLY | FILE_ATTR_HIDDEN |
+                                              FILE_ATTR_SYSTEM | FILE_ATTR_ARCHIVE |
+                                              FILE_ATTR_TEMPORARY;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string UpperText(const std::string& s) {
+  std::string u = s;
+  for (char& c : u) c = Upper(c);
+  return u;
+}
+
+// Splits "C:\A\B" (a stored display path) into its drive and components.
+void SplitStored(const std::string& display, char* drive, std::vector<std::string>* parts) {
+  *drive = display[0];
+  parts->clear();
+  std::string part;
+  for (std::size_t i = 2; i <= display.size(); ++i) {
+    if (i == display.size() || IsSeparator(display[i])) {
+      if (!part.empty()) parts->push_back(part);
+      part.clear();
+    } else {
+      part += display[i];
+    }
+  }
+}
+
+}  // namespace
+
+bool FileSystemSnapshotEntry::operator==(const FileSystemSnapshotEntry& o) const {
+  return path == o.path && directory == o.directory && attributes == o.attributes &&
+         lastWriteTime == o.lastWriteTime && contents == o.contents;
+}
+
+std::string DescribeDifferences(const FileSystemSnapshot& before, const FileSystemSnapshot& after) {
+  std::ostringstream out;
+  for (const auto& [key, entry] : before) {
+    auto it = after.find(key);
+    if (it == after.end()) {
+      out << "removed: " << entry.path << "\n";
+    } else if (it->second != entry) {
+      out << "changed: " << entry.path << " (attributes " << entry.attributes << " -> "
+          << it->second.attributes << ", time " << entry.lastWriteTime << " -> "
+          << it->second.lastWriteTime << ", " << entry.contents.size() << " -> "
+          << it->second.contents.size() << " bytes)\n";
+    }
+  }
+  for (const auto& [key, entry] : after)
+    if (before.find(key) == before.end()) out << "added: " << entry.path << "\n";
+  return out.str();
+}
+
+CSimFileSystem::CSimFileSystem() : m_clock(kStartOfClock) { AddDrive('C'); }
+
+CSimFileSystem::~CSimFileSystem() {
+  for (FileHandle* f : m_open) delete f;
+}
+
+CSimFileSystem::ParsedPath CSimFileSystem::Parse(const char* path) const {
+  ParsedPath p;
+  if (!path || !*path) return p;
+  const std::size_t length = std::strlen(path);
+
+  char drive;
+  std::vector<std::string> parts;
+  const char* rest = path;
+  if (((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+      path[1] == ':') {
+    drive = Upper(path[0]);
+    rest = path + 2;
+    // "C:name" is relative to the current folder when it is on that drive.
+    if (!IsSeparator(*rest) && drive == m_currentKey[0]) SplitStored(m_currentDisplay, &drive, &parts);
+  } else if (IsSeparator(path[0])) {
+    if (IsSeparator(path[1])) return p;  // UNC names are not simulated
+    drive = m_currentKey[0];
+  } else {
+    SplitStored(m_currentDisplay, &drive, &parts);
+  }
+
+  std::string part;
+  const std::size_t restLength = std::strlen(rest);
+  for (std::size_t i = 0; i <= restLength; ++i) {
+    const char c = rest[i];
+    if (i == restLength || IsSeparator(c)) {
+      if (part == "..") {
+        if (!parts.empty()) parts.pop_back();
+      } else if (!part.empty() && part != ".") {
+        parts.push_back(part);
+      }
+      part.clear();
+      continue;
+    }
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '*' || c == '?') p.hasWildcard = true;
+    if (u < 32 || std::strchr("<>:\"|", c)) return p;
+    part += c;
+  }
+
+  p.valid = true;
+  p.trailingSeparator = IsSeparator(path[length - 1]) && !parts.empty();
+  p.isRoot = parts.empty();
+  p.key = std::string(1, drive) + ":";
+  p.display = p.key;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i + 1 == parts.size()) p.parentKey = p.key;
+    p.key += "\\" + UpperText(parts[i]);
+    p.display += "\\" + parts[i];
+  }
+  return p;
+}
+
+CSimFileSystem::Node* CSimFileSystem::Find(const std::string& key) {
+  auto it = m_nodes.find(key);
+  return it == m_nodes.end() ? nullptr : &it->second;
+}
+
+const CSimFileSystem::Node* CSimFileSystem::Find(const std::string& key) const {
+  auto it = m_nodes.find(key);
+  return it == m_nodes.end() ? nullptr : &it->second;
+}
+
+bool CSimFileSystem::HasChildren(const std::string& key) const {
+  const std::string prefix = key + "\\";
+  auto it = m_nodes.lower_bound(prefix);
+  return it != m_nodes.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool CSimFileSystem::ParentIsFolder(const ParsedPath& p) const {
+  const Node* parent = Find(p.parentKey);
+  return parent && parent->directory;
+}
+
+bool CSimFileSystem::Denied(const std::string& key) const { return m_denied.count(key) != 0; }
+
+bool CSimFileSystem::InUse(const std::string& key) const {
+  const Node* node = Find(key);
+  return m_inUse.count(key) != 0 || (node && node->openCount > 0);
+}
+
+bool CSimFileSystem::DiskFull(const std::string& key) const {
+  return m_fullDrives.count(key[0]) != 0;
+}
+
+FileTime CSimFileSystem::Tick() {
+  const FileTime now = m_clock;
+  m_clock += kOneSecond;
+  return now;
+}
+
+bool CSimFileSystem::FindEntry(const char* path, FileEntry* entry) {
+  Lock lock(m_mutex);
+  const ParsedPath p = Parse(path);
+  if (!p.valid || p.hasWildcard || p.trailingSeparator || p.isRoot) return false;
+  const Node* node = Find(p.key);
+  if (!node) return false;
+  if (entry) {
+    entry->attributes = node->attributes | (node->directory ? FILE_ATTR_DIRECTORY : 0);
+    if (entry->attributes == 0) entry->attributes = FILE_ATTR_NORMAL;
+    entry->lastWriteTime = node->lastWriteTime;
+    entry->size = node->directory ? 0 : node->contents.size();
+  }
+  return true;
+}
+
+bool CSimFileSystem::CopyFile(const char* source, const char* destination, bool failIfExists) {
+  Lock lock(m_mutex);
+  const ParsedPath s = Parse(source);
+  const ParsedPath d = Parse(destination);
+  if (!s.valid || !d.valid || s.hasWildcard || d.hasWildcard || s.isRoot || d.isRoot) return false;
+  if (s.trailingSeparator || d.trailingSeparator || s.key == d.key) return false;
+  const Node* from = Find(s.key);
+  if (!from || from->directory || InUse(s.key) || Denied(s.key)) return false;
+  if (!ParentIsFolder(d) || Denied(d.parentKey)) return false;
+  Node* to = Find(d.key);
+  if (to) {
+    if (failIfExists || to->directory || (to->attributes & FILE_ATTR_READONLY) ||
+        InUse(d.key) || Denied(d.key))
+      return false;
+    if (DiskFull(d.key) && from->contents.size() > to->contents.size()) return false;
+  } else if (DiskFull(d.key)) {
+    return false;
+  }
+  Node copy = *from;
+  copy.openCount = 0;
+  copy.displayPath = to ? to->displayPath : d.display;
+  m_nodes[d.key] = copy;
+  return true;
+}
+
+bool CSimFileSystem::SetAttributes(const char* path, std::uint32_t attributes) {
+  Lock lock(m_mutex);
+  const ParsedPath p = Parse(path);
+  if (!p.valid || p.hasWildcard || p.isRoot) return false;
+  Node* node = Find(p.key);
+  if (!node || Denied(p.key)) return false;
+  node->attributes = attributes & kSettableAttributes;
+  return true;
+}
+
+bool CSimFileSystem::SetLastWriteTime(const char* path, FileTime time) {
+  Lock lock(m_mutex);
+  const ParsedPath p = Parse(path);
+  if (!p.valid || p.hasWildcard || p.isRoot) return false;
+  Node* node = Find(p.key);
+  // Setting the time opens the file for writing.
+  if (!node || node->directory || Denied(p.key) || InUse(p.key) ||
+      (node->attributes & FILE_ATTR_READONLY))
+    return false;
+  node->lastWriteTime = time;
+  return true;
+}
+
+bool CSimFileSystem::DeleteFile(const char* path) {
+  Lock lock(m_mutex);
+  const ParsedPath p = Parse(path);
+  if (!p.valid || p.hasWildcard || p.isRoot || p.trailingSeparator) return false;
+  const Node* node = Find(p.key);
+  if (!node || node->directory || (node->attributes & FILE_ATTR_READONLY) || InUse(p.key) ||
+      Denied(p.key) || Denied(p.parentKey))
+    return false;
+  m_nodes.erase(p.key);
+  return true;
+}
+
+bool CSimFileSystem::CreateDirectory(const char* path) {
+  Lock lock(m_mutex);
+  const ParsedPath p = Parse(path);
+  if (!p.valid || p.hasWildcard || p.isRoot) return false;
+  if (Find(p.key) || !ParentIsFolder(p) || Denied(p.parentKey) || DiskFull(p.key)) return false;
+  Node node;
+  node.displayPath = p.display;
+  node.directory = true;
+  node.lastWriteTime = Tick();
+  m_nodes[p.key] = node;
+  return true;
+}
+
+bool CSimFileSystem::RemoveDirectory(const char* path) {
+  Lock lock(m_mutex);
+  const ParsedPath p = Parse(path);
+  if (!p.valid || p.hasWildcard || p.isRoot) return false;
+  const Node* node = Find(p.key);
+  if (!node || !node->directory || HasChildren(p.key) || (node->attributes & FILE_ATTR_READONLY) ||
+      Denied(p.key) || Denied(p.parentKey) || InUse(p.key))
+    return false;
+  // The current folder of a process cannot be removed.
+  if (m_currentKey == p.key || m_currentKey.compare(0, p.key.size() + 1, p.key + "\\") == 0)
+    return false;
+  m_nodes.erase(p.key);
+  return true;
+}
+
+FileHandle* CSimFileSystem::Open(const char* path, int mode) {
+  enum { kRead, kAppend, kWrite };
+  Lock lock(m_mutex);
+  const ParsedPath p = Parse(path);
+  if (!p.valid || p.hasWildcard || p.isRoot || p.trailingSeparator) return nullptr;
+  Node* node = Find(p.key);
+  if (node) {
+    if (node->directory || InUse(p.key) || Denied(p.key)) return nullptr;
+    if (mode != kRead && (node->attributes & FILE_ATTR_READONLY)) return nullptr;
+    if (mode == kWrite && !node->contents.empty()) {
+      node->contents.clear();
+      node->lastWriteTime = Tick();
+    }
+  } else {
+    if (mode == kRead || !ParentIsFolder(p) || Denied(p.parentKey) || DiskFull(p.key))
+      return nullptr;
+    Node created;
+    created.displayPath = p.display;
+    created.attributes = FILE_ATTR_ARCHIVE;
+    created.lastWriteTime = Tick();
+    node = &(m_nodes[p.key] = created);
+  }
+  ++node->openCount;
+  FileHandle* file = new FileHandle;
+  file->key = p.key;
+  file->writable = mode != kRead;
+  file->append = mode == kAppend;
+  file->position = mode == kAppend ? node->contents.size() : 0;
+  m_open.insert(file);
+  return file;
+}
+
+FileHandle* CSimFileSystem::OpenForReading(const char* path) { return Open(path, 0); }
+FileHandle* CSimFileSystem::OpenForAppending(const char* path) { return Open(path, 1); }
+FileHandle* CSimFileSystem::OpenForWriting(const char* path) { return Open(path, 2); }
+
+std::size_t CSimFileSystem::Read(FileHandle* file, void* buffer, std::size_t size) {
+  Lock lock(m_mutex);
+  if (!m_open.count(file)) return 0;
+  const Node* node = Find(file->key);
+  if (!node || file->position >= node->contents.size()) return 0;
+  const std::size_t n = std::min(size, node->contents.size() - file->position);
+  std::memcpy(buffer, node->contents.data() + file->position, n);
+  file->position += n;
+  return n;
+}
+
+std::size_t CSimFileSystem::Write(FileHandle* file, const void* data, std::size_t size) {
+  Lock lock(m_mutex);
+  if (!m_open.count(file) || !file->writable || size == 0) return 0;
+  Node* node = Find(file->key);
+  if (!node || DiskFull(file->key)) return 0;
+  if (file->append) file->position = node->contents.size();
+  if (node->contents.size() < file->position + size) node->contents.resize(file->position + size);
+  std::memcpy(&node->contents[file->position], data, size);
+  file->position += size;
+  node->lastWriteTime = Tick();
+  return size;
+}
+
+void CSimFileSystem::Close(FileHandle* file) {
+  Lock lock(m_mutex);
+  if (!m_open.erase(file)) return;
+  if (Node* node = Find(file->key)) --node->openCount;
+  delete file;
+}
+
+void CSimFileSystem::AddDrive(char letter) {
+  Lock lock(m_mutex);
+  const std::string key = std::string(1, Upper(letter)) + ":";
+  Node root;
+  root.displayPath = key;
+  root.directory = true;
+  root.lastWriteTime = m_clock;
+  m_nodes.emplace(key, root);
+}
+
+bool CSimFileSystem::SetCurrentDirectory(const std::string& path) {
+  Lock lock(m_mutex);
+  const ParsedPath p = Parse(path.c_str());
+  const Node* node = p.valid ? Find(p.key) : nullptr;
+  if (!node || !node->directory) return false;
+  m_currentKey = p.key;
+  m_currentDisplay = node->displayPath;
+  return true;
+}
+
+bool CSimFileSystem::MakeFoldersLocked(const ParsedPath& p) {
+  if (!p.valid || p.hasWildcard) return false;
+  std::string key = p.key.substr(0, 2);
+  std::string display = p.display.substr(0, 2);
+  if (!Find(key)) return false;
+  std::size_t ki = 2, di = 2;
+  while (ki < p.key.size()) {
+    const std::size_t kn = p.key.find('\\', ki + 1);
+    const std::size_t dn = p.display.find('\\', di + 1);
+    key = p.key.substr(0, kn);
+    display = p.display.substr(0, dn);
+    Node* node = Find(key);
+    if (node && !node->directory) return false;
+    if (!node) {
+      Node folder;
+      folder.displayPath = display;
+      folder.directory = true;
+      folder.lastWriteTime = Tick();
+      m_nodes[key] = folder;
+    }
+    if (kn == std::string::npos) break;
+    ki = kn;
+    di = dn;
+  }
+  return true;
+}
+
+bool CSimFileSystem::MakeFolders(const std::string& path) {
+  Lock lock(m_mutex);
+  return MakeFoldersLocked(Parse(path.c_str()));
+}
+
+bool CSimFileSystem::PutFile(const std::string& path, const std::string& contents,
+                             std::uint32_t attributes, FileTime lastWriteTime) {
+  Lock lock(m_mutex);
+  const ParsedPath p = Parse(path.c_str());
+  if (!p.valid || p.isRoot || p.hasWildcard) return false;
+  std::string parentPath = p.display.substr(0, p.display.rfind('\\'));
+  if (parentPath.size() == 2) parentPath += "\\";  // "C:" alone would mean the current folder
+  if (!MakeFoldersLocked(Parse(parentPath.c_str()))) return false;
+  Node* existing = Find(p.key);
+  if (existing && existing->directory) return false;
+  Node node;
+  node.displayPath = p.display;
+  node.attributes = attributes & kSettableAttributes;
+  node.contents = contents;
+  node.lastWriteTime = lastWriteTime ? lastWriteTime : Tick();
+  m_nodes[p.key] = node;
+  return true;
+}
+
+bool CSimFileSystem::GetFile(const std::string& path, std::string* contents) const {
+  Lock lock(m_mutex);
+  const ParsedPath p = Parse(path.c_str());
+  const Node* node = p.valid ? Find(p.key) : nullptr;
+  if (!node || node->directory) return false;
+  if (contents) *contents = node->contents;
+  return true;
+}
+
+bool CSimFileSystem::Exists(const std::string& path) const {
+  Lock lock(m_mutex);
+  const ParsedPath p = Parse(path.c_str());
+  return p.valid && Find(p.key) != nullptr;
+}
+
+void CSimFileSystem::SetClock(FileTime now) {
+  Lock lock(m_mutex);
+  m_clock = now;
+}
+
+FileTime CSimFileSystem::Clock() const {
+  Lock lock(m_mutex);
+  return m_clock;
+}
+
+void CSimFileSystem::SetDiskFull(char drive, bool full) {
+  Lock lock(m_mutex);
+  if (full) m_fullDrives.insert(Upper(drive));
+  else m_fullDrives.erase(Upper(drive));
+}
+
+void CSimFileSystem::SetAccessDenied(const std::string& path, bool denied) {
+  Lock lock(m_mutex);
+  const ParsedPath p = Parse(path.c_str());
+  if (!p.valid) return;
+  if (denied) m_denied.insert(p.key);
+  else m_denied.erase(p.key);
+}
+
+void CSimFileSystem::SetInUse(const std::string& path, bool inUse) {
+  Lock lock(m_mutex);
+  const ParsedPath p = Parse(path.c_str());
+  if (!p.valid) return;
+  if (inUse) m_inUse.insert(p.key);
+  else m_inUse.erase(p.key);
+}
+
+void CSimFileSystem::ClearFaults() {
+  Lock lock(m_mutex);
+  m_fullDrives.clear();
+  m_denied.clear();
+  m_inUse.clear();
+}
+
+FileSystemSnapshot CSimFileSystem::Snapshot() const {
+  Lock lock(m_mutex);
+  FileSystemSnapshot snapshot;
+  for (const auto& [key, node] : m_nodes) {
+    FileSystemSnapshotEntry e;
+    e.path = node.displayPath;
+    e.directory = node.directory;
+    e.attributes = node.attributes;
+    e.lastWriteTime = node.lastWriteTime;
+    e.contents = node.contents;
+    snapshot[key] = e;
+  }
+  return snapshot;
+}
+
+std::size_t CSimFileSystem::OpenFileCount() const {
+  Lock lock(m_mutex);
+  return m_open.size();
+}
+
+}  // namespace platform::sim

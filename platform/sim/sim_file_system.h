@@ -1,0 +1,133 @@
+// The simulated file system: volumes with drive letters, case-insensitive
+// names, "/" and "\" as separators, a current folder for relative paths,
+// attributes and last-write times a test sets, file contents, and faults a
+// test injects (a full disk, access denied, a file in use). Operations follow
+// the Win32 calls of the FileSystem contract.
+#pragma once
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace platform::sim {
+
+// Every entry of the simulated volumes, for before/after comparisons.
+struct FileSystemSnapshotEntry {
+  std::string path;  // as the names were created, "C:\Folder\File.txt"
+  bool directory = false;
+  std::uint32_t attributes = 0;
+  FileTime lastWriteTime = 0;
+  std::string contents;
+  bool operator==(const FileSystemSnapshotEntry& other) const;
+  bool operator!=(const FileSystemSnapshotEntry& other) const { return !(*this == other); }
+};
+// Keyed by the upper-case path.
+using FileSystemSnapshot = std::map<std::string, FileSystemSnapshotEntry>;
+
+// What differs between two snapshots, one line per entry ("" when nothing),
+// for test failure messages.
+std::string DescribeDifferences(const FileSystemSnapshot& before, const FileSystemSnapshot& after);
+
+class CSimFileSystem : public FileSystem {
+ public:
+  // One volume, C:, with an empty root that is the current folder.
+  CSimFileSystem();
+  ~CSimFileSystem() override;
+
+  bool FindEntry(const char* path, FileEntry* entry) override;
+  bool CopyFile(const char* source, const char* destination, bool failIfExists) override;
+  bool SetAttributes(const char* path, std::uint32_t attributes) override;
+  bool SetLastWriteTime(const char* path, FileTime time) override;
+  bool DeleteFile(const char* path) override;
+  bool CreateDirectory(const char* path) override;
+  bool RemoveDirectory(const char* path) override;
+  FileHandle* OpenForReading(const char* path) override;
+  FileHandle* OpenForAppending(const char* path) override;
+  FileHandle* OpenForWriting(const char* path) override;
+  std::size_t Read(FileHandle* file, void* buffer, std::size_t size) override;
+  std::size_t Write(FileHandle* file, const void* data, std::size_t size) override;
+  void Close(FileHandle* file) override;
+
+  // Test set-up; these ignore the injected faults.
+
+  // A further volume with an empty root.
+  virtual void AddDrive(char letter);
+  // The folder relative paths start from; false when it is not a folder.
+  virtual bool SetCurrentDirectory(const std::string& path);
+  // The folder and all its missing parents; false when a file is in the way.
+  virtual bool MakeFolders(const std::string& path);
+  // A file with these contents, attributes and last-write time, its folders
+  // made as needed; an existing file is replaced.
+  virtual bool PutFile(const std::string& path, const std::string& contents,
+                       std::uint32_t attributes = FILE_ATTR_ARCHIVE, FileTime lastWriteTime = 0);
+  // The contents of a file; false when there is no file of that name.
+  virtual bool GetFile(const std::string& path, std::string* contents) const;
+  // True when a file or folder of that name exists.
+  virtual bool Exists(const std::string& path) const;
+  // The time the next change is stamped with; every change moves it on by
+  // one second. Starts at 2000-01-01.
+  virtual void SetClock(FileTime now);
+  virtual FileTime Clock() const;
+
+  // Faults.
+
+  // No change that adds an entry or bytes succeeds on the drive.
+  virtual void SetDiskFull(char drive, bool full);
+  // The entry cannot be changed, opened, deleted or have entries made or
+  // removed inside it (as under an access-control list that denies it).
+  virtual void SetAccessDenied(const std::string& path, bool denied);
+  // The file is open in another program without sharing: it cannot be
+  // opened, copied, overwritten or deleted.
+  virtual void SetInUse(const std::string& path, bool inUse);
+  virtual void ClearFaults();
+
+  virtual FileSystemSnapshot Snapshot() const;
+  // Files opened through the contract and not yet closed.
+  virtual std::size_t OpenFileCount() const;
+
+ private:
+  struct Node {
+    std::string displayPath;
+    bool directory = false;
+    std::uint32_t attributes = 0;  // without FILE_ATTR_DIRECTORY
+    FileTime lastWriteTime = 0;
+    std::string contents;
+    int openCount = 0;
+  };
+  struct ParsedPath {
+    bool valid = false;
+    bool trailingSeparator = false;
+    bool hasWildcard = false;
+    std::string key;      // "C:\FOLDER\FILE.TXT"; "C:" for a root
+    std::string display;  // as written, with "\" separators
+    std::string parentKey;
+    bool isRoot = false;
+  };
+
+  ParsedPath Parse(const char* path) const;
+  Node* Find(const std::string& key);
+  const Node* Find(const std::string& key) const;
+  bool HasChildren(const std::string& key) const;
+  bool ParentIsFolder(const ParsedPath& p) const;
+  bool Denied(const std::string& key) const;
+  bool InUse(const std::string& key) const;
+  bool DiskFull(const std::string& key) const;
+  FileTime Tick();
+  bool MakeFoldersLocked(const ParsedPath& p);
+  FileHandle* Open(const char* path, int mode);
+
+  mutable std::recursive_mutex m_mutex;
+  std::map<std::string, Node> m_nodes;
+  std::string m_currentKey = "C:";
+  std::string m_currentDisplay = "C:";
+  FileTime m_clock;
+  std::set<char> m_fullDrives;
+  std::set<std::string> m_denied;
+  std::set<std::string> m_inUse;
+  std::set<FileHandle*> m_open;
+};
+
+}  // namespace platform::sim

@@ -1,0 +1,116 @@
+#include "platform/win32/file_system_win32.h"
+
+#include <cstring>
+
+#include "platform/win32/win32_handles.h"
+
+namespace platform {
+// An open file: its handle, and whether every write goes to the end.
+struct FileHandle {
+  HANDLE handle;
+  bool append;
+};
+}  // namespace platform
+
+namespace platform::win32 {
+
+namespace {
+
+FileTime FromFileTime(const FILETIME& t) {
+  return (static_cast<FileTime>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+}
+
+FILETIME ToFileTime(FileTime t) {
+  FILETIME f;
+  f.dwLowDateTime = static_cast<DWORD>(t & 0xFFFFFFFFu);
+  f.dwHighDateTime = static_cast<DWORD>(t >> 32);
+  return f;
+}
+
+FileHandle* Wrap(HANDLE h, bool append) {
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  return new FileHandle{h, append};
+}
+
+}  // namespace
+
+bool CWin32FileSystem::FindEntry(const char* path, FileEntry* entry) {
+  // A lookup of one exact name: a pattern would find some other entry.
+  if (!path || std::strpbrk(path, "*?")) return false;
+  WIN32_FIND_DATAA data;
+  UniqueFindHandle find(FindFirstFileA(path, &data));
+  if (!find.valid()) return false;
+  if (entry) {
+    entry->attributes = data.dwFileAttributes;
+    entry->lastWriteTime = FromFileTime(data.ftLastWriteTime);
+    entry->size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  }
+  return true;
+}
+
+bool CWin32FileSystem::CopyFile(const char* source, const char* destination, bool failIfExists) {
+  return ::CopyFileA(source, destination, failIfExists ? TRUE : FALSE) != FALSE;
+}
+
+bool CWin32FileSystem::SetAttributes(const char* path, std::uint32_t attributes) {
+  return ::SetFileAttributesA(path, attributes) != FALSE;
+}
+
+bool CWin32FileSystem::SetLastWriteTime(const char* path, FileTime time) {
+  UniqueFileHandle file(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return false;
+  const FILETIME t = ToFileTime(time);
+  return SetFileTime(file.get(), nullptr, nullptr, &t) != FALSE;
+}
+
+bool CWin32FileSystem::DeleteFile(const char* path) { return ::DeleteFileA(path) != FALSE; }
+
+bool CWin32FileSystem::CreateDirectory(const char* path) {
+  return ::CreateDirectoryA(path, nullptr) != FALSE;
+}
+
+bool CWin32FileSystem::RemoveDirectory(const char* path) {
+  return ::RemoveDirectoryA(path) != FALSE;
+}
+
+FileHandle* CWin32FileSystem::OpenForReading(const char* path) {
+  return Wrap(CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                          nullptr),
+              false);
+}
+
+FileHandle* CWin32FileSystem::OpenForAppending(const char* path) {
+  return Wrap(CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                          nullptr),
+              true);
+}
+
+FileHandle* CWin32FileSystem::OpenForWriting(const char* path) {
+  return Wrap(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                          nullptr),
+              false);
+}
+
+std::size_t CWin32FileSystem::Read(FileHandle* file, void* buffer, std::size_t size) {
+  if (!file) return 0;
+  DWORD read = 0;
+  if (!ReadFile(file->handle, buffer, static_cast<DWORD>(size), &read, nullptr)) return 0;
+  return read;
+}
+
+std::size_t CWin32FileSystem::Write(FileHandle* file, const void* data, std::size_t size) {
+  if (!file) return 0;
+  if (file->append) SetFilePointer(file->handle, 0, nullptr, FILE_END);
+  DWORD written = 0;
+  if (!WriteFile(file->handle, data, static_cast<DWORD>(size), &written, nullptr)) return 0;
+  return written;
+}
+
+void CWin32FileSystem::Close(FileHandle* file) {
+  if (!file) return;
+  CloseHandle(file->handle);
+  delete file;
+}
+
+}  // namespace platform::win32

@@ -1,0 +1,37 @@
+#include "platform/win32/system_win32.h"
+
+#include <windows.h>
+
+namespace platform::win32 {
+
+bool CWin32System::GetVersion(SystemVersion* version) {
+  if (!version) return false;
+  OSVERSIONINFOA info;
+  ZeroMemory(&info, sizeof info);
+  info.dwOSVersionInfoSize = sizeof info;
+  if (!GetVersionExA(&info)) return false;
+  version->major = info.dwMajorVersion;
+  version->minor = info.dwMinorVersion;
+  version->platformId = info.dwPlatformId;
+  return true;
+}
+
+std::uint32_t CWin32System::GetSystemDirectory(char* buffer, std::uint32_t size) {
+  return ::GetSystemDirectoryA(buffer, size);
+}
+
+std::uint32_t CWin32System::GetWindowsDirectory(char* buffer, std::uint32_t size) {
+  return ::GetWindowsDirectoryA(buffer, size);
+}
+
+std::uint32_t CWin32System::GetTempDirectory(char* buffer, std::uint32_t size) {
+  return GetTempPathA(size, buffer);
+}
+
+bool CWin32System::RemoveFontResource(const char* path) {
+  return ::RemoveFontResourceA(path) != FALSE;
+}
+
+void CWin32System::BroadcastFontChange() { SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0); }
+
+}  // namespace platform::win32
