@@ -8,16 +8,13 @@
 #include "installer/engine/undo_actions.h"
 #include "installer/engine/uninstall_log.h"
 #include "installer/engine/wizard_state.h"
+#include "installer/wizard/fatal_error.h"
+#include "installer/wizard/progress_bar.h"
+#include "installer/wizard/retry_dialog.h"
+#include "installer/wizard/stored_target_root.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "platform/ui.h"
-
-// What the run uses of the wizard: the fatal report, the progress bar, the
-// retry dialog and the stored target folder.
-void ShowFatalError(int code);
-bool PaintProgressBar(platform::Window page, platform::DrawingContext dc, int pos, int total);
-int ShowRetryDialog(platform::Window owner);
-bool StoreTargetRoot(const char* targetRoot);
 
 namespace {
 
@@ -129,7 +126,7 @@ bool InstallDllEntry(Run& run, const ManifestEntry& e, const char* sourceFolder,
     result = pathsFit ? InstallSharedDll(e.name, sourceFolder, destination, list) : 0;
     if (result == 0) {
       run.lines.Action("Couldn't copy DLL");
-      answer = ShowRetryDialog(run.window);
+      answer = RunRetryDialog(run.window);
     }
   } while (result == 0 && answer == RETRY_RETRY);
 
