@@ -1,0 +1,174 @@
+#include "tests/wine_com_client/object_check.h"
+
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "shadow/component/component_guids.h"
+#include "shadow/component/icomumbracast.h"
+#include "tests/wine_com_client/com_pointer.h"
+
+namespace {
+
+bool SameId(const GUID& a, const GUID& b) { return platform::SameGuid(a, b); }
+
+std::string PairText(const CIntPair& pair) {
+  return "(" + std::to_string(pair.x) + ", " + std::to_string(pair.y) + ")";
+}
+
+void CheckParameters(CClientChecks& checks, IComUmbracast& object) {
+  int type = -1, blur = -1, angle = -1;
+  float opacity = -1, scale = -1, baseline = -1;
+  CIntPair offset(-1, -1);
+  object.GetParameters(&type, &opacity, &blur, &offset, &angle, &scale);
+  object.GetBaseline(&baseline);
+  checks.Check(type == 1 && opacity == 0.5f && blur == 7 && offset == CIntPair(10, 10) && angle == 0 &&
+                   scale == 1.0f && baseline == 1.0f,
+               "defaults of a new object");
+
+  // Out-of-range values are clamped, shadow type is kept as given.
+  const int newType = 7, newBlur = 32, newAngle = 46;
+  const float newOpacity = 1.5f, newScale = 0.05f, newBaseline = 2.0f;
+  const CIntPair newOffset(40, -50);
+  object.SetParameters(&newType, &newOpacity, &newBlur, &newOffset, &newAngle, &newScale);
+  object.SetBaseline(&newBaseline);
+  object.GetParameters(&type, &opacity, &blur, &offset, &angle, &scale);
+  object.GetBaseline(&baseline);
+  checks.Check(type == 7, "shadow type 7 kept, got " + std::to_string(type));
+  checks.Check(opacity == 1.0f, "opacity 1.5 clamped to 1.0");
+  checks.Check(blur == 31, "blur 32 clamped to 31, got " + std::to_string(blur));
+  checks.Check(offset == CIntPair(32, -32), "offset (40, -50) clamped, got " + PairText(offset));
+  checks.Check(angle == 45, "angle 46 clamped to 45");
+  checks.Check(scale == 0.1f, "scale 0.05 clamped to 0.1");
+  checks.Check(baseline == 1.0f, "baseline 2.0 clamped to 1.0");
+
+  const float nan = std::nanf("");
+  object.SetParameters(nullptr, &nan, nullptr, nullptr, nullptr, &nan);
+  object.GetParameters(&type, &opacity, &blur, &offset, &angle, &scale);
+  checks.Check(opacity == 0.0f && scale == 0.1f && blur == 31 && type == 7, "not-a-number opacity and scale");
+
+  float opacityMin = -1, opacityMax = -1, scaleMin = -1, scaleMax = -1;
+  int blurMin = -1, blurMax = -1, angleMin = 0, angleMax = 0;
+  CIntPair offsetMin, offsetMax;
+  object.GetOpacityRange(&opacityMin, &opacityMax);
+  object.GetBlurRange(&blurMin, &blurMax);
+  object.GetOffsetRange(&offsetMin, &offsetMax);
+  object.GetAngleAndScaleRanges(&angleMin, &angleMax, &scaleMin, &scaleMax);
+  checks.Check(opacityMin == 0.0f && opacityMax == 1.0f, "opacity range");
+  checks.Check(blurMin == 0 && blurMax == 31, "blur range");
+  checks.Check(offsetMin == CIntPair(-32, -32) && offsetMax == CIntPair(32, 32), "offset range");
+  checks.Check(angleMin == -45 && angleMax == 45 && scaleMin == 0.1f && scaleMax == 1.0f, "angle and scale ranges");
+
+  checks.CheckHresult(S_OK, object.SetAlphaInverted(1), "SetAlphaInverted");
+  checks.CheckHresult(S_OK, object.SetBottomUp(1), "SetBottomUp");
+  object.SetDefaultParameters();
+  object.GetParameters(&type, &opacity, &blur, &offset, &angle, &scale);
+  checks.Check(type == 1 && opacity == 0.5f && blur == 7 && offset == CIntPair(10, 10), "SetDefaultParameters");
+  checks.CheckHresult(S_OK, object.SetAlphaInverted(0), "SetAlphaInverted(0)");
+  checks.CheckHresult(S_OK, object.SetBottomUp(0), "SetBottomUp(0)");
+}
+
+// One shadow of a 6 x 6 opaque square at (0, 0) with the current parameters.
+// False when the computations are not available in this build.
+bool RenderOne(CClientChecks& checks, IComUmbracast& object, const char* kind) {
+  const std::string what = std::string(kind) + " shadow: ";
+  std::vector<unsigned char> pixels(6 * 6 * 4, 0xFF);
+  CIntPair objectWidHei(6, 6), objectPosition(0, 0);
+  unsigned char* objectPixels = pixels.data();
+  CIntPair* objectWidHeiPtr = &objectWidHei;
+  CIntPair* objectPositionPtr = &objectPosition;
+
+  CIntPair shadowWidHei(-1, -1), shadowPosition;
+  const HRESULT rect = object.GetShadowRect(&shadowWidHei, &shadowPosition, &objectPixels, &objectWidHeiPtr,
+                                            &objectPositionPtr);
+  if (rect == E_NOTIMPL) return false;
+  if (!checks.CheckHresult(S_OK, rect, what + "GetShadowRect")) return true;
+  if (!checks.Check(shadowWidHei.x > 0 && shadowWidHei.y > 0 && shadowWidHei.x < 200 && shadowWidHei.y < 200,
+                    what + "shadow size " + PairText(shadowWidHei)))
+    return true;
+
+  std::vector<unsigned char> shadow(static_cast<size_t>(shadowWidHei.x) * shadowWidHei.y * 4, 0xAB);
+  unsigned char* shadowPixels = shadow.data();
+  CIntPair* shadowWidHeiPtr = &shadowWidHei;
+  CIntPair* shadowPositionPtr = &shadowPosition;
+  checks.CheckHresult(S_OK,
+                      object.RenderShadow(&shadowPixels, &shadowWidHeiPtr, &shadowPositionPtr, &objectPixels,
+                                          &objectWidHeiPtr, &objectPositionPtr),
+                      what + "RenderShadow");
+  int maxAlpha = 0;
+  bool coloursZero = true;
+  for (size_t i = 0; i < shadow.size(); i += 4) {
+    coloursZero = coloursZero && shadow[i] == 0 && shadow[i + 1] == 0 && shadow[i + 2] == 0;
+    maxAlpha = std::max<int>(maxAlpha, shadow[i + 3]);
+  }
+  checks.Check(coloursZero, what + "colour bytes are 0");
+  // Opacity 0.5 of full coverage is alpha 127 at most.
+  checks.Check(maxAlpha > 0 && maxAlpha <= 128, what + "peak alpha " + std::to_string(maxAlpha));
+
+  CIntPair* missing = nullptr;
+  checks.CheckHresult(E_FAIL,
+                      object.RenderShadow(&shadowPixels, &shadowWidHeiPtr, &missing, &objectPixels,
+                                          &objectWidHeiPtr, &objectPositionPtr),
+                      what + "RenderShadow with a null position");
+
+  CIntPair area(100, 100), fitWidHei, fitOffset;
+  CIntPair* areaPtr = &area;
+  checks.CheckHresult(S_OK, object.FitObject(&fitWidHei, &fitOffset, &areaPtr, 0), what + "FitObject");
+  checks.Check(fitWidHei.x >= 1 && fitWidHei.y >= 1 && fitWidHei.x <= 100 && fitWidHei.y <= 100,
+               what + "fitted size " + PairText(fitWidHei));
+  return true;
+}
+
+void CheckRendering(CClientChecks& checks, IComUmbracast& object) {
+  const bool wall = RenderOne(checks, object, "wall");
+  const int floor = 0;
+  object.SetParameters(&floor, nullptr, nullptr, nullptr, nullptr, nullptr);
+  const bool floorDone = RenderOne(checks, object, "floor");
+  object.SetDefaultParameters();
+  if (!wall || !floorDone)
+    std::printf("NOTE: the compute methods answer E_NOTIMPL in this build; rendering not checked\n");
+}
+
+void CheckCreation(CClientChecks& checks, DWORD model, const char* apartment) {
+  CComApartment com(model);
+  if (!checks.Check(SUCCEEDED(com.Result()), std::string("CoInitializeEx ") + apartment)) return;
+
+  CComPointer<IComUmbracast> object;
+  checks.CheckHresult(S_OK,
+                      CoCreateInstance(CLSID_CComUmbracast, nullptr, CLSCTX_INPROC_SERVER, IID_IComUmbracast,
+                                       object.Out()),
+                      std::string("CoCreateInstance by class id in the ") + apartment);
+  if (object.Get() == nullptr) return;
+  CheckParameters(checks, *object.Get());
+  CheckRendering(checks, *object.Get());
+
+  CComPointer<IUnknown> unknown;
+  checks.CheckHresult(E_NOINTERFACE, object->QueryInterface(IID_IClassFactory, unknown.Out()),
+                      "the object offers no IClassFactory");
+}
+
+}  // namespace
+
+void CheckObject(CClientChecks& checks) {
+  CheckCreation(checks, COINIT_APARTMENTTHREADED, "single-threaded apartment");
+  // Threading model "both": a multithreaded apartment gets the object directly too.
+  std::thread worker([&] { CheckCreation(checks, COINIT_MULTITHREADED, "multithreaded apartment"); });
+  worker.join();
+
+  CComApartment com(COINIT_APARTMENTTHREADED);
+  for (const wchar_t* progId : {L"CComUmbracast.1", L"CComUmbracast"}) {
+    const std::string name = progId[13] == L'.' ? "CComUmbracast.1" : "CComUmbracast";
+    CLSID classId{};
+    checks.CheckHresult(S_OK, CLSIDFromProgID(progId, &classId), "CLSIDFromProgID " + name);
+    checks.Check(SameId(classId, CLSID_CComUmbracast), name + " names the class");
+    CComPointer<IComUmbracast> object;
+    checks.CheckHresult(S_OK,
+                        CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_IComUmbracast, object.Out()),
+                        "CoCreateInstance through " + name);
+    if (object.Get() != nullptr) {
+      int blur = -1;
+      object->GetParameters(nullptr, nullptr, &blur, nullptr, nullptr, nullptr);
+      checks.Check(blur == 7, name + ": a working object");
+    }
+  }
+}
