@@ -1,23 +1,155 @@
-// The three computations of the shadower object and their internal
-// operations. Not yet implemented: every computation answers E_NOTIMPL.
+// The three computations of the shadower object and the operations behind
+// them. Each computation builds its views, sheet and kernel for the one
+// call, and writes its out-arguments or the shadow pixmap only after
+// everything that can fail has run, so that E_FAIL leaves them untouched.
+#include <memory>
+#include <type_traits>
+#include <typeinfo>
+
 #include "shadow/component/comumbracast.h"
+#include "shadow/kernels/kernel.h"
+#include "shadow/kernels/kernel_floor.h"
+#include "shadow/kernels/kernel_wall.h"
+#include "shadow/raster/component_error.h"
 
-HRESULT STDMETHODCALLTYPE CComUmbracast::FitObject(CIntPair* /*objectWidHei*/, CIntPair* /*objectOffset*/,
-                                                   CIntPair** /*areaWidHei*/, int /*ignored*/) {
-  return E_NOTIMPL;
+namespace {
+
+// Fills the slots of CheckInputPtrs that a computation does not use.
+const int COMPUTE_UNUSED_SLOT = 0;
+
+// The one boundary between the component's errors and the client: every
+// exception, the component's own and the library's (a failed allocation of
+// the kernel), becomes E_FAIL.
+template <typename Computation>
+HRESULT RunComputation(Computation&& computation) noexcept {
+  try {
+    computation();
+    return S_OK;
+  } catch (...) {
+    return E_FAIL;
+  }
 }
 
-HRESULT STDMETHODCALLTYPE CComUmbracast::GetShadowRect(CIntPair* /*shadowWidHei*/, CIntPair* /*shadowPosition*/,
-                                                       unsigned char** /*objectPixels*/,
-                                                       CIntPair** /*objectWidHei*/,
-                                                       CIntPair** /*objectPosition*/) {
-  return E_NOTIMPL;
+// The pointer that a client variable holds; null when the variable's
+// address is null as well.
+template <typename T>
+const void* HeldPointer(T* const* address) {
+  return address != nullptr ? static_cast<const void*>(*address) : nullptr;
 }
 
-HRESULT STDMETHODCALLTYPE CComUmbracast::RenderShadow(unsigned char** /*shadowPixels*/, CIntPair** /*shadowWidHei*/,
-                                                      CIntPair** /*shadowPosition*/,
-                                                      unsigned char** /*objectPixels*/,
-                                                      CIntPair** /*objectWidHei*/,
-                                                      CIntPair** /*objectPosition*/) {
-  return E_NOTIMPL;
+// The direct scan: every object pixel, top row first, through the scan
+// protocol. With Kernel the kernel's exact class the per-pixel calls are
+// bound at compile time; with CKernel they go through the virtual table.
+template <typename Kernel>
+void ScanWithProtocol(const CIntPair& shadowPosition, const CAlphaChannel& object, Kernel& kernel) {
+  constexpr bool kBound = !std::is_abstract<Kernel>::value;
+  const unsigned char mask = object.IsInverted() ? 0xFF : 0x00;
+  const CIntPair widHei = object.GetDimensions();
+  const CIntPair steps = object.GetSteps();
+  const unsigned char* firstAlpha = widHei.x > 0 && widHei.y > 0 ? object.GetFirstAlpha() : nullptr;
+
+  kernel.Begin(shadowPosition, object.GetPosition());
+  for (int y = 0; y < widHei.y; ++y) {
+    const unsigned char* alpha = firstAlpha != nullptr ? firstAlpha + static_cast<std::ptrdiff_t>(y) * steps.y : nullptr;
+    for (int x = 0; x < widHei.x; ++x) {
+      const unsigned char a = alpha[static_cast<std::ptrdiff_t>(x) * steps.x] ^ mask;
+      const unsigned short coverage = static_cast<unsigned short>(CAlphaChannel::AlphaToCoverage(a));
+      if constexpr (kBound) {
+        kernel.Kernel::AddCoverage(coverage);
+        kernel.Kernel::NextPixel();
+      } else {
+        kernel.AddCoverage(coverage);
+        kernel.NextPixel();
+      }
+    }
+    if constexpr (kBound)
+      kernel.Kernel::NextRow();
+    else
+      kernel.NextRow();
+  }
+}
+
+}  // namespace
+
+HRESULT STDMETHODCALLTYPE CComUmbracast::FitObject(CIntPair* objectWidHei, CIntPair* objectOffset,
+                                                   CIntPair** areaWidHei, int /*ignored*/) {
+  return RunComputation([&] {
+    CheckInputPtrs(objectWidHei, objectOffset, HeldPointer(areaWidHei), &COMPUTE_UNUSED_SLOT,
+                   &COMPUTE_UNUSED_SLOT, &COMPUTE_UNUSED_SLOT);
+    const CIntPair area = **areaWidHei;
+    // The fit reads only parameters: an empty object and an empty target.
+    const CAlphaChannel noObject;
+    CSheet<short> noTarget;
+    const std::unique_ptr<CKernel> kernel(CreateKernel(noTarget, noObject));
+    CIntPair size;
+    CIntPair offset;
+    kernel->FitObject(size, offset, area);
+    *objectWidHei = size;
+    *objectOffset = offset;
+  });
+}
+
+HRESULT STDMETHODCALLTYPE CComUmbracast::GetShadowRect(CIntPair* shadowWidHei, CIntPair* shadowPosition,
+                                                       unsigned char** objectPixels, CIntPair** objectWidHei,
+                                                       CIntPair** objectPosition) {
+  return RunComputation([&] {
+    CheckInputPtrs(shadowWidHei, shadowPosition, HeldPointer(objectPixels), HeldPointer(objectWidHei),
+                   HeldPointer(objectPosition), &COMPUTE_UNUSED_SLOT);
+    CAlphaChannel object;
+    object.SetReference(*objectPixels, **objectWidHei, **objectPosition, m_alphaInverted, m_bottomUp);
+    // The measuring kernel never writes to its target.
+    CSheet<short> noTarget;
+    const std::unique_ptr<CKernel> kernel(CreateKernel(noTarget, object));
+    CIntPair widHei;
+    CIntPair position;
+    kernel->GetShadowRect(widHei, position, object);
+    *shadowWidHei = widHei;
+    *shadowPosition = position;
+  });
+}
+
+HRESULT STDMETHODCALLTYPE CComUmbracast::RenderShadow(unsigned char** shadowPixels, CIntPair** shadowWidHei,
+                                                      CIntPair** shadowPosition, unsigned char** objectPixels,
+                                                      CIntPair** objectWidHei, CIntPair** objectPosition) {
+  return RunComputation([&] {
+    CheckInputPtrs(HeldPointer(shadowPixels), HeldPointer(shadowWidHei), HeldPointer(shadowPosition),
+                   HeldPointer(objectPixels), HeldPointer(objectWidHei), HeldPointer(objectPosition));
+    CAlphaChannel source;
+    source.SetReference(*objectPixels, **objectWidHei, **objectPosition, m_alphaInverted, m_bottomUp);
+    CAlphaChannel destination;
+    destination.SetReference(*shadowPixels, **shadowWidHei, **shadowPosition, m_alphaInverted, m_bottomUp);
+
+    CSheet<short> sheet;
+    CIntPair position;
+    destination.PrepareSheet(sheet, position);
+    const std::unique_ptr<CKernel> kernel(CreateKernel(sheet, source));
+    ScanObject(position, source, *kernel);
+    // The only write to the client's shadow pixmap, and a complete one.
+    destination.SetElementsFromSheet(sheet);
+  });
+}
+
+CKernel* CComUmbracast::CreateKernel(CSheet<short>& target, const CAlphaChannel& object) const {
+  if (m_shadowType == SHADOW_FLOOR)
+    return new CKernelFloor(m_opacity, m_blur, m_angle, m_scale, &target, object, m_baseline);
+  return new CKernelWall(m_opacity, m_blur, m_offset, &target);
+}
+
+void CComUmbracast::ScanObject(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernel& kernel) const {
+  // The kernels that CreateKernel makes are scanned without a virtual call
+  // per pixel; any other kernel through its virtual table. Both run the
+  // same protocol and give the same sheet.
+  const std::type_info& type = typeid(kernel);
+  if (type == typeid(CKernelWall))
+    ScanWithProtocol(shadowPosition, object, static_cast<CKernelWall&>(kernel));
+  else if (type == typeid(CKernelFloor))
+    ScanWithProtocol(shadowPosition, object, static_cast<CKernelFloor&>(kernel));
+  else
+    ScanWithProtocol<CKernel>(shadowPosition, object, kernel);
+}
+
+void CComUmbracast::CheckInputPtrs(const void* a1, const void* a2, const void* a3, const void* a4, const void* a5,
+                                   const void* a6) {
+  if (a1 == nullptr || a2 == nullptr || a3 == nullptr || a4 == nullptr || a5 == nullptr || a6 == nullptr)
+    throw CComponentError("CComUmbracast::CheckInputPtrs()\n\nOne or more input pointers are null\n");
 }
