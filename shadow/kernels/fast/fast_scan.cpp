@@ -1,0 +1,26 @@
+#include "shadow/kernels/fast/fast_scan.h"
+
+#include <typeinfo>
+
+#include "shadow/kernels/fast/floor_scan.h"
+#include "shadow/kernels/fast/kernel_access.h"
+#include "shadow/kernels/fast/shadow_path.h"
+#include "shadow/kernels/fast/span_ops.h"
+#include "shadow/kernels/fast/wall_scan.h"
+#include "shadow/kernels/kernel_floor.h"
+#include "shadow/kernels/kernel_wall.h"
+
+bool ScanObjectFast(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernel& kernel) {
+  const CSpanOps* ops = GetSpanOps(GetShadowPath());
+  if (ops == nullptr || GetKernelTarget(kernel) == nullptr) return false;
+  // Exact classes only: a derived kernel may deposit differently.
+  if (typeid(kernel) == typeid(CKernelWall)) {
+    CWallScan scan(*ops);
+    return scan.Scan(shadowPosition, object, static_cast<CKernelWall&>(kernel));
+  }
+  if (typeid(kernel) == typeid(CKernelFloor)) {
+    CFloorScan scan(*ops);
+    return scan.Scan(shadowPosition, object, static_cast<CKernelFloor&>(kernel));
+  }
+  return false;
+}

@@ -1,0 +1,14 @@
+// The fast scans' entry point for the render loop.
+#pragma once
+#include "shadow/kernels/kernel.h"
+#include "shadow/raster/alpha_channel.h"
+#include "shadow/raster/int_pair.h"
+
+// Deposits into the kernel's target exactly what the direct scan (Begin,
+// AddCoverage and NextPixel per pixel, NextRow per row) deposits for object,
+// bit for bit, by the fast path that serves the kernel's class, and leaves
+// the kernel at the end of the scan. Returns false, having deposited
+// nothing, when the process-wide switch pins the reference path or no fast
+// path serves this kernel (another class, or weights of another shape); the
+// caller then runs the direct scan.
+bool ScanObjectFast(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernel& kernel);

@@ -1,0 +1,121 @@
+#include "shadow/kernels/fast/floor_scan.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "shadow/kernels/fast/kernel_access.h"
+
+namespace {
+
+// Spare room in the scratch rows: a later row's kernel can be a column or
+// two wider than the first one (its sub-pixel remainder), and the scratch
+// is sized once, not per row.
+const int FLOOR_SCRATCH_SPARE = 8;
+
+}  // namespace
+
+CFloorScan::CFloorScan(const CSpanOps& ops) : m_ops(ops), m_pixelDeposits(), m_pixelWeights() {}
+
+CFloorScan::~CFloorScan() {}
+
+bool CFloorScan::Scan(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernelFloor& kernel) {
+  const CObjectRows rows(object);
+  BuildPixelWeights(rows, GetFloorOpacity(kernel));
+  CSheet<short>& target = *GetKernelTarget(kernel);
+  const CSheet<float>& weights = GetKernelWeights(kernel);
+  const int height = rows.GetHeight();
+
+  kernel.Begin(shadowPosition, object.GetPosition());
+  // The top row has the widest kernel but for a column of remainder.
+  const std::size_t scratch = static_cast<std::size_t>(weights.GetWidth()) + FLOOR_SCRATCH_SPARE;
+  m_amounts.reserve(scratch);
+  m_ramp.reserve(scratch);
+  for (int y = 0; y < height; ++y) {
+    if (weights.GetWidth() > 0 && weights.GetHeight() > 0)
+      DepositRow(target, weights, GetFloorPlacement(kernel), rows.GetRow(y), rows.GetWidth());
+    kernel.NextRow();
+  }
+  return true;
+}
+
+void CFloorScan::BuildPixelWeights(const CObjectRows& rows, float opacity) {
+  for (int a = 0; a < 256; ++a) {
+    const unsigned short coverage = rows.GetCoverage(static_cast<unsigned char>(a));
+    // AddCoverage's weight; coverage 0 deposits nothing at all.
+    m_pixelDeposits[a] = coverage != 0;
+    m_pixelWeights[a] = static_cast<float>(static_cast<double>(coverage) * opacity);
+  }
+}
+
+void CFloorScan::DepositRow(CSheet<short>& target, const CSheet<float>& weights, const CIntPair& placement,
+                            const unsigned char* alpha, int width) {
+  const int targetWidth = target.GetWidth();
+  const int targetHeight = target.GetHeight();
+  const int kernelWidth = weights.GetWidth();
+  const int kernelHeight = weights.GetHeight();
+  // Weight rows that land on the target.
+  const int jFirst = static_cast<int>(std::max<long long>(0, -static_cast<long long>(placement.y)));
+  const int jEnd = static_cast<int>(
+      std::min<long long>(kernelHeight, static_cast<long long>(targetHeight) - placement.y));
+  if (jFirst >= jEnd) return;
+  if (m_amounts.size() < static_cast<std::size_t>(kernelWidth)) {
+    m_amounts.resize(static_cast<std::size_t>(kernelWidth));
+    m_ramp.resize(static_cast<std::size_t>(kernelWidth));
+  }
+  std::uint16_t* elements = reinterpret_cast<std::uint16_t*>(target.GetElements());
+  const float* weightElements = weights.GetElements();
+
+  int x = 0;
+  while (x < width) {
+    const unsigned char a = alpha[static_cast<std::ptrdiff_t>(x) * OBJECT_PIXEL_STEP];
+    int end = x + 1;
+    while (end < width && alpha[static_cast<std::ptrdiff_t>(end) * OBJECT_PIXEL_STEP] == a) ++end;
+    const long long left = static_cast<long long>(placement.x) + x;  // target column of the run's first copy
+    const bool onTarget = left < targetWidth && left + (end - x) + kernelWidth > 0;
+    if (m_pixelDeposits[a] && onTarget) {
+      for (int j = jFirst; j < jEnd; ++j) {
+        std::uint16_t* row = elements + static_cast<std::size_t>(placement.y + j) * static_cast<std::size_t>(targetWidth);
+        DepositRun(row, targetWidth, weightElements + static_cast<std::ptrdiff_t>(j) * kernelWidth, kernelWidth, left,
+                   end - x, m_pixelWeights[a]);
+      }
+    }
+    x = end;
+  }
+}
+
+void CFloorScan::DepositRun(std::uint16_t* targetRow, int targetWidth, const float* weightRow, int kernelWidth,
+                            long long x, int length, float weight) {
+  std::uint16_t* amounts = m_amounts.data();
+  m_ops.ScaleWeights(amounts, weightRow, weight, kernelWidth);
+  if (length <= FLOOR_DIRECT_RUN_MAX) {
+    for (int k = 0; k < length; ++k) AddClipped(targetRow, targetWidth, x + k, amounts, kernelWidth, false);
+    return;
+  }
+  // Cell x + d receives the amounts i with d - length < i <= d: the running
+  // sum up to d while d < kernelWidth - 1, the total from there to the
+  // run's last copy, minus the running sum up to d - length after it.
+  std::uint16_t* ramp = m_ramp.data();
+  std::uint16_t sum = 0;
+  for (int i = 0; i < kernelWidth; ++i) {
+    sum = static_cast<std::uint16_t>(sum + amounts[i]);
+    ramp[i] = sum;
+  }
+  const int rampLength = kernelWidth - 1;
+  AddClipped(targetRow, targetWidth, x, ramp, rampLength, false);
+  const long long flatLo = std::max<long long>(x + rampLength, 0);
+  const long long flatHi = std::min<long long>(x + rampLength + length, targetWidth);
+  if (flatLo < flatHi) m_ops.AddConstant(targetRow + flatLo, sum, static_cast<int>(flatHi - flatLo));
+  AddClipped(targetRow, targetWidth, x + length, ramp, rampLength, true);
+}
+
+void CFloorScan::AddClipped(std::uint16_t* row, int rowWidth, long long x, const std::uint16_t* values, int count,
+                            bool subtract) const {
+  const long long lo = std::max<long long>(x, 0);
+  const long long hi = std::min<long long>(x + count, rowWidth);
+  if (lo >= hi) return;
+  const std::uint16_t* first = values + (lo - x);
+  if (subtract)
+    m_ops.SubtractRow(row + lo, first, static_cast<int>(hi - lo));
+  else
+    m_ops.AddRow(row + lo, first, static_cast<int>(hi - lo));
+}

@@ -1,0 +1,51 @@
+#include "shadow/kernels/fast/shadow_path.h"
+
+#include <atomic>
+
+namespace {
+
+// Read once per rendering by every thread that renders.
+std::atomic<int> g_shadowPath(SHADOW_PATH_FAST);
+
+bool ProcessorHasAvx2() {
+#if defined(PAGEMINT_FAST_HAVE_AVX2)
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
+void SetShadowPathForTesting(ShadowPath path) { g_shadowPath.store(path, std::memory_order_relaxed); }
+
+ShadowPath GetShadowPath() { return static_cast<ShadowPath>(g_shadowPath.load(std::memory_order_relaxed)); }
+
+bool IsShadowPathAvailable(ShadowPath path) {
+  switch (path) {
+    case SHADOW_PATH_FAST:
+    case SHADOW_PATH_REFERENCE:
+    case SHADOW_PATH_FAST_SCALAR:
+    case SHADOW_PATH_FAST_SSE2:  // both builds require SSE2 (-msse2 on the 32-bit one)
+      return true;
+    case SHADOW_PATH_FAST_AVX2:
+      return ProcessorHasAvx2();
+  }
+  return false;
+}
+
+const char* GetShadowPathName(ShadowPath path) {
+  switch (path) {
+    case SHADOW_PATH_FAST:
+      return "fast";
+    case SHADOW_PATH_REFERENCE:
+      return "reference";
+    case SHADOW_PATH_FAST_SCALAR:
+      return "scalar";
+    case SHADOW_PATH_FAST_SSE2:
+      return "sse2";
+    case SHADOW_PATH_FAST_AVX2:
+      return "avx2";
+  }
+  return "unknown";
+}

@@ -1,0 +1,88 @@
+// CSpanOps in AVX2: sixteen 16-bit lanes. Host build only: the functions are
+// compiled for AVX2 one by one (the rest of the program stays generic) and
+// run only after the processor has been asked. The 32-bit Windows build
+// leaves this out: its compiler does not keep 32-byte stack alignment for
+// AVX spills there.
+#include <immintrin.h>
+
+#include "shadow/kernels/fast/span_ops_scalar.h"
+
+#define PAGEMINT_AVX2 __attribute__((target("avx2")))
+
+namespace {
+
+PAGEMINT_AVX2 inline __m128i PackLow16(__m128i low4, __m128i high4) {
+  low4 = _mm_srai_epi32(_mm_slli_epi32(low4, 16), 16);
+  high4 = _mm_srai_epi32(_mm_slli_epi32(high4, 16), 16);
+  return _mm_packs_epi32(low4, high4);
+}
+
+// Four floats times weight, truncated to int32 (vcvttpd2dq).
+PAGEMINT_AVX2 inline __m128i ScaleFour(const float* weights, __m256d weight) {
+  return _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(weights)), weight));
+}
+
+class CSpanOpsAvx2 : public CSpanOpsScalar {
+ public:
+  const char* GetName() const override { return "avx2"; }
+
+  PAGEMINT_AVX2 void AddDifference(std::uint16_t* row, const std::uint16_t* plus, const std::uint16_t* minus,
+                                   int count) const override {
+    int k = 0;
+    for (; k + 16 <= count; k += 16) {
+      const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + k));
+      const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plus + k));
+      const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(minus + k));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + k), _mm256_add_epi16(r, _mm256_sub_epi16(p, m)));
+    }
+    CSpanOpsScalar::AddDifference(row + k, plus + k, minus + k, count - k);
+  }
+
+  PAGEMINT_AVX2 void AddRow(std::uint16_t* row, const std::uint16_t* values, int count) const override {
+    int k = 0;
+    for (; k + 16 <= count; k += 16) {
+      const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + k));
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + k));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + k), _mm256_add_epi16(r, v));
+    }
+    CSpanOpsScalar::AddRow(row + k, values + k, count - k);
+  }
+
+  PAGEMINT_AVX2 void SubtractRow(std::uint16_t* row, const std::uint16_t* values, int count) const override {
+    int k = 0;
+    for (; k + 16 <= count; k += 16) {
+      const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + k));
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + k));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + k), _mm256_sub_epi16(r, v));
+    }
+    CSpanOpsScalar::SubtractRow(row + k, values + k, count - k);
+  }
+
+  PAGEMINT_AVX2 void AddConstant(std::uint16_t* row, std::uint16_t value, int count) const override {
+    const __m256i v = _mm256_set1_epi16(static_cast<short>(value));
+    int k = 0;
+    for (; k + 16 <= count; k += 16) {
+      const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + k));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + k), _mm256_add_epi16(r, v));
+    }
+    CSpanOpsScalar::AddConstant(row + k, value, count - k);
+  }
+
+  PAGEMINT_AVX2 void ScaleWeights(std::uint16_t* values, const float* weights, float weight,
+                                  int count) const override {
+    const __m256d w = _mm256_set1_pd(weight);
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+      const __m128i packed = PackLow16(ScaleFour(weights + k, w), ScaleFour(weights + k + 4, w));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(values + k), packed);
+    }
+    CSpanOpsScalar::ScaleWeights(values + k, weights + k, weight, count - k);
+  }
+};
+
+}  // namespace
+
+const CSpanOps& GetSpanOpsAvx2() {
+  static const CSpanOpsAvx2 ops;
+  return ops;
+}

@@ -1,0 +1,29 @@
+// The portable CSpanOps, and the scalar steps that the SIMD variants use
+// for the elements left over after their last full vector.
+#pragma once
+#include <cstdint>
+
+#include "shadow/kernels/fast/span_ops.h"
+
+// The amount that Accumulate adds: the same expression, so the same
+// conversion instruction and the same bits.
+inline std::uint16_t ScaledWeight(double weight, float element) {
+  return static_cast<std::uint16_t>(static_cast<int>(weight * element));
+}
+
+class CSpanOpsScalar : public CSpanOps {
+ public:
+  const char* GetName() const override;
+  void AddDifference(std::uint16_t* row, const std::uint16_t* plus, const std::uint16_t* minus,
+                     int count) const override;
+  void AddRow(std::uint16_t* row, const std::uint16_t* values, int count) const override;
+  void SubtractRow(std::uint16_t* row, const std::uint16_t* values, int count) const override;
+  void AddConstant(std::uint16_t* row, std::uint16_t value, int count) const override;
+  void ScaleWeights(std::uint16_t* values, const float* weights, float weight, int count) const override;
+};
+
+const CSpanOps& GetSpanOpsScalar();
+const CSpanOps& GetSpanOpsSse2();
+// Only in builds with PAGEMINT_FAST_HAVE_AVX2; the caller checks the
+// processor first.
+const CSpanOps& GetSpanOpsAvx2();

@@ -1,0 +1,88 @@
+// CSpanOps in SSE2: eight 16-bit lanes. paddw and psubw wrap modulo 65536;
+// cvttpd2dq truncates like the scalar conversion (out-of-range values give
+// 0x80000000 in both).
+#include <emmintrin.h>
+
+#include "shadow/kernels/fast/span_ops_scalar.h"
+
+namespace {
+
+// The low 16 bits of four int32 lanes, sign-extended so that the saturating
+// pack keeps them unchanged: a wrapping narrowing.
+inline __m128i PackLow16(__m128i low4, __m128i high4) {
+  low4 = _mm_srai_epi32(_mm_slli_epi32(low4, 16), 16);
+  high4 = _mm_srai_epi32(_mm_slli_epi32(high4, 16), 16);
+  return _mm_packs_epi32(low4, high4);
+}
+
+// Four floats times weight, truncated to int32.
+inline __m128i ScaleFour(const float* weights, __m128d weight) {
+  const __m128 f = _mm_loadu_ps(weights);
+  const __m128i low = _mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtps_pd(f), weight));
+  const __m128i high = _mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(f, f)), weight));
+  return _mm_unpacklo_epi64(low, high);
+}
+
+class CSpanOpsSse2 : public CSpanOpsScalar {
+ public:
+  const char* GetName() const override { return "sse2"; }
+
+  void AddDifference(std::uint16_t* row, const std::uint16_t* plus, const std::uint16_t* minus,
+                     int count) const override {
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+      const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
+      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plus + k));
+      const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(minus + k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), _mm_add_epi16(r, _mm_sub_epi16(p, m)));
+    }
+    CSpanOpsScalar::AddDifference(row + k, plus + k, minus + k, count - k);
+  }
+
+  void AddRow(std::uint16_t* row, const std::uint16_t* values, int count) const override {
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+      const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), _mm_add_epi16(r, v));
+    }
+    CSpanOpsScalar::AddRow(row + k, values + k, count - k);
+  }
+
+  void SubtractRow(std::uint16_t* row, const std::uint16_t* values, int count) const override {
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+      const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), _mm_sub_epi16(r, v));
+    }
+    CSpanOpsScalar::SubtractRow(row + k, values + k, count - k);
+  }
+
+  void AddConstant(std::uint16_t* row, std::uint16_t value, int count) const override {
+    const __m128i v = _mm_set1_epi16(static_cast<short>(value));
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+      const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), _mm_add_epi16(r, v));
+    }
+    CSpanOpsScalar::AddConstant(row + k, value, count - k);
+  }
+
+  void ScaleWeights(std::uint16_t* values, const float* weights, float weight, int count) const override {
+    const __m128d w = _mm_set1_pd(weight);
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+      const __m128i packed = PackLow16(ScaleFour(weights + k, w), ScaleFour(weights + k + 4, w));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(values + k), packed);
+    }
+    CSpanOpsScalar::ScaleWeights(values + k, weights + k, weight, count - k);
+  }
+};
+
+}  // namespace
+
+const CSpanOps& GetSpanOpsSse2() {
+  static const CSpanOpsSse2 ops;
+  return ops;
+}
