@@ -11,32 +11,14 @@ namespace {
 
 const char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
-// An open registry key, closed when it goes out of scope.
-class OpenKey {
- public:
-  OpenKey(platform::RegKey root, const char* subkey)
-      : m_registry(*platform::Current().registry) {
-    if (m_registry.OpenKey(root, subkey, platform::RegAccess::QueryValue, &m_key) != 0) m_key = 0;
-  }
-  ~OpenKey() {
-    if (m_key) m_registry.CloseKey(m_key);
-  }
-  OpenKey(const OpenKey&) = delete;
-  OpenKey& operator=(const OpenKey&) = delete;
-  platform::RegKey get() const { return m_key; }
-
- private:
-  platform::Registry& m_registry;
-  platform::RegKey m_key = 0;
-};
-
 int ReadShellFolder(platform::RegKey root, const char* valueName, char* buffer, unsigned* size) {
   if (!buffer || !size || *size == 0) return 0;
-  OpenKey key(root, kShellFoldersKey);
-  if (!key.get()) return 0;
+  platform::Registry& registry = *platform::Current().registry;
+  platform::CRegistryKey key(registry);
+  if (key.Open(root, kShellFoldersKey, platform::RegAccess::QueryValue) != 0) return 0;
   const std::uint32_t capacity = *size;
   std::uint32_t bytes = capacity;
-  if (platform::Current().registry->QueryValue(key.get(), valueName, nullptr, buffer, &bytes) != 0)
+  if (registry.QueryValue(key.Get(), valueName, nullptr, buffer, &bytes) != 0)
     return 0;
   *size = bytes;
   // The registry does not promise a terminator; without one, the callers

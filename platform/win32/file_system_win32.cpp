@@ -49,6 +49,14 @@ bool CWin32FileSystem::FindEntry(const char* path, FileEntry* entry) {
 }
 
 bool CWin32FileSystem::CopyFile(const char* source, const char* destination, bool failIfExists) {
+  // Windows refuses to overwrite a read-only file; Wine overwrites it. The
+  // rule is checked here so that both give what Windows gives.
+  const DWORD existing = GetFileAttributesA(destination);
+  if (!failIfExists && existing != INVALID_FILE_ATTRIBUTES &&
+      (existing & FILE_ATTRIBUTE_READONLY) && !(existing & FILE_ATTRIBUTE_DIRECTORY)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   return ::CopyFileA(source, destination, failIfExists ? TRUE : FALSE) != FALSE;
 }
 
