@@ -1,0 +1,101 @@
+// A simulated Windows 98 machine with the progress page (template 108) and
+// the retry dialog (113), on which a test runs the install of a manifest
+// table exactly as the wizard's worker does: the page opens, a worker thread
+// runs the install and ends the page with its result.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "installer/engine/install_manifest.h"
+#include "platform/com_types.h"
+#include "platform/sim/sim_machine.h"
+#include "platform/sim/sim_ui.h"
+
+namespace install_run_test {
+
+// The two status lines of the progress page.
+enum class Line { Action, Status };
+
+struct LineText {
+  Line line;
+  std::string text;
+  bool operator==(const LineText& o) const { return line == o.line && text == o.text; }
+};
+std::ostream& operator<<(std::ostream& out, const LineText& t);
+
+// The simulated user interface, also keeping every text the run writes into
+// the two status lines, and able to press "&Quit Install" at the moment the
+// status line takes a given text (the run is then handling that entry).
+class RecordingUi : public platform::sim::CSimUi {
+ public:
+  bool SetText(platform::Window window, const char* text) override;
+
+  void CancelWhenStatusIs(const std::string& text);
+  std::vector<LineText> Transcript();
+  std::vector<std::string> Texts(Line line);
+
+ private:
+  std::mutex m_mutex;
+  std::vector<LineText> m_transcript;
+  std::string m_cancelTrigger;
+};
+
+// One manifest entry.
+ManifestEntry Entry(const char* name, const char* folder, int flags);
+
+// Registration entry points for the simulated DLLs, with counts of the calls.
+struct DllCalls {
+  static int registrations;
+  static int unregistrations;
+};
+
+class InstallRunTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kSource = "D:\\Setup";
+  static constexpr const char* kTarget = "C:\\Program Files\\Nimbra\\Pagemint";
+  static constexpr const char* kGroup = "C:\\WINDOWS\\Start Menu\\Programs\\Nimbra Pagemint";
+  // A source file's last-write time; target files made "newer" lie after it.
+  static constexpr platform::FileTime kSourceTime = 126000000000000000ULL;
+
+  InstallRunTest();
+  ~InstallRunTest() override;
+
+  // Puts every file of the table into the source tree, the DLLs as
+  // libraries that register (S_OK) in the system folder they go to.
+  void PutSource(const ManifestEntry* table, int count);
+  void PutSource(const std::vector<ManifestEntry>& table) {
+    PutSource(table.data(), static_cast<int>(table.size()));
+  }
+  // A library at path whose DllRegisterServer answers with result.
+  void AddDll(const std::string& path, HRESULT result);
+
+  // Runs the install of table on the progress page; returns the page's result.
+  int RunOn(const ManifestEntry* table, int count);
+  int RunOn(const std::vector<ManifestEntry>& table) {
+    return RunOn(table.data(), static_cast<int>(table.size()));
+  }
+
+  // Inspection.
+  std::string UninstallLog();
+  bool HasFile(const std::string& path) { return machine.files.Exists(path); }
+  // The stored "InstallDir", "" when none.
+  std::string StoredInstallDir();
+  // Everything under folder, for before/after comparisons.
+  platform::sim::FileSystemSnapshot TreeUnder(const std::string& folder);
+  // Labels the progress bar was painted with, in order.
+  std::vector<std::string> ProgressLabels();
+  // Message boxes, as "title: text".
+  std::vector<std::string> Boxes();
+
+  platform::sim::CSimMachine machine;
+  RecordingUi ui;
+};
+
+// CR LF lines as the uninstall log holds them.
+std::string LogLines(std::initializer_list<const char*> lines);
+
+}  // namespace install_run_test

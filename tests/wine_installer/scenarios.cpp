@@ -1,0 +1,329 @@
+#include "tests/wine_installer/scenarios.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "installer/engine/install_manifest.h"
+#include "tests/wine_installer/check_log.h"
+#include "tests/wine_installer/install_checks.h"
+#include "tests/wine_installer/installer_process.h"
+#include "tests/wine_installer/installer_windows.h"
+#include "tests/wine_installer/win_handles.h"
+#include "tests/wine_installer/wizard_walk.h"
+
+namespace {
+
+const char TESTS_FOLDER[] = "C:\\PM Tests";
+const char MARKER_NAME[] = "PagemintMintPkg.marker";
+
+std::string CdFolder(const ScenarioContext& c) { return c.imageRoot + "\\cd"; }
+std::string NetFolder(const ScenarioContext& c) { return c.imageRoot + "\\net"; }
+
+// A folder under C:\PM Tests that no earlier run has used.
+std::string UnusedFolder(const char* name) {
+  CreateDirectoryA(TESTS_FOLDER, nullptr);
+  for (int n = 1;; ++n) {
+    const std::string candidate = std::string(TESTS_FOLDER) + "\\" + name + "-" + std::to_string(n);
+    if (!PathExists(candidate)) return candidate;
+  }
+}
+
+// The scenario's target: the one asked for, or a new folder of its own.
+std::string TargetFor(const ScenarioContext& context, const char* name) {
+  return context.target.empty() ? UnusedFolder(name) : context.target;
+}
+
+// A folder of the scenario's own, created now.
+std::string ScratchFolder(const char* name) {
+  const std::string folder = UnusedFolder(name);
+  CreateDirectoryA(folder.c_str(), nullptr);
+  return folder;
+}
+
+int IndexOfLastSharedDll() {
+  int last = -1;
+  for (int i = 0; i < ManifestCount; ++i)
+    if (InstallManifest[i].flags & INST_SELFREG) last = i;
+  return last;
+}
+
+std::string SharedDllName(int which) {
+  for (int i = 0, seen = 0; i < ManifestCount; ++i) {
+    const ManifestEntry& e = InstallManifest[i];
+    if ((e.flags & INST_SELFREG) && std::strcmp(e.name, "ComUmbracast.dll") != 0 && seen++ == which)
+      return e.name;
+  }
+  return {};
+}
+
+// Everything a completed install must have left behind.
+void CheckCompletedInstall(CheckLog& log, const InstallPlan& plan, const MachineFolders& folders,
+                           size_t expectedSections) {
+  CheckInstalledTree(log, plan, folders);
+  CheckSharedDllsRegistered(log, folders);
+  log.Expect(ReadInstallDir() == plan.targetRoot,
+             "InstallDir holds " + plan.targetRoot + ", it holds \"" + ReadInstallDir() + "\"");
+  CheckShortcuts(log, folders, plan.targetRoot);
+  std::vector<LogSection> sections;
+  if (ReadUninstallLog(log, plan.targetRoot, &sections)) {
+    log.Expect(sections.size() == expectedSections,
+               "PM.UNI holds " + std::to_string(expectedSections) + " section(s), it holds " +
+                   std::to_string(sections.size()));
+    if (sections.size() == 1) CheckFreshInstallSection(log, sections[0], plan, folders);
+  }
+}
+
+// One install through the pages; returns how it ended.
+InstallEnd InstallThroughPages(Walk& walk, Edition edition, InstallChoice choice,
+                               const std::string& target, const std::string& offer = "") {
+  if (!WalkToTargetPage(walk, edition, choice)) return InstallEnd::Stuck;
+  if (!ConfirmTarget(walk, offer.empty() ? target : "", offer)) return InstallEnd::Stuck;
+  return FinishInstall(walk);
+}
+
+int SimpleInstall(ScenarioContext& context, Edition edition, InstallChoice choice, const char* name) {
+  CheckLog log;
+  const MachineFolders folders = ReadMachineFolders();
+  const std::string folder = edition == Edition::Net ? NetFolder(context) : CdFolder(context);
+  InstallPlan plan{folder, TargetFor(context, name), choice == InstallChoice::Cd};
+  log.Note("installing into " + plan.targetRoot);
+
+  InstallerProcess process;
+  if (!process.Start(folder + (edition == Edition::Net ? "\\NetSetup.exe" : "\\CdSetup.exe")))
+    return 1;
+  Walk walk{process, log, context.shots};
+  log.Expect(InstallThroughPages(walk, edition, choice, plan.targetRoot) == InstallEnd::Completed,
+             "the install completes");
+  log.Expect(process.ExitCode() == 0, "the installer's exit code is 0");
+  CheckCompletedInstall(log, plan, folders, 1);
+  return log.Failures();
+}
+
+// Renames a file away for the scope's duration.
+class RenamedAway {
+ public:
+  explicit RenamedAway(std::string path) : m_path(std::move(path)), m_away(m_path + ".pagemint-away") {
+    m_moved = MoveFileA(m_path.c_str(), m_away.c_str()) != 0;
+  }
+  RenamedAway(const RenamedAway&) = delete;
+  RenamedAway& operator=(const RenamedAway&) = delete;
+  ~RenamedAway() {
+    if (m_moved) MoveFileA(m_away.c_str(), m_path.c_str());
+  }
+  bool Moved() const { return m_moved; }
+
+ private:
+  std::string m_path;
+  std::string m_away;
+  bool m_moved = false;
+};
+
+std::string SearchRuntime() {
+  char found[MAX_PATH] = "";
+  const DWORD length = SearchPathA(nullptr, "MSVCRT40", ".DLL", MAX_PATH, found, nullptr);
+  return length > 0 && length < MAX_PATH ? found : "";
+}
+
+}  // namespace
+
+int RunFullInstall(ScenarioContext& context) {
+  return SimpleInstall(context, Edition::Net, InstallChoice::Full, "full");
+}
+
+int RunCdInstall(ScenarioContext& context) {
+  return SimpleInstall(context, Edition::Cd, InstallChoice::Cd, "cd");
+}
+
+int RunCancelDuringFiles(ScenarioContext& context) {
+  CheckLog log;
+  const MachineFolders folders = ReadMachineFolders();
+  InstallPlan plan{CdFolder(context), TargetFor(context, "cancel"), false};
+  const std::string installDirBefore = ReadInstallDir();
+  const bool groupBefore = PathExists(ShortcutGroup(folders));
+
+  // The names of the entries up to the last shared DLL; the cancel comes
+  // once the status line names a file after them.
+  const int lastDll = IndexOfLastSharedDll();
+  std::set<std::string> early;
+  for (int i = 0; i <= lastDll; ++i) early.insert(InstallManifest[i].name);
+  std::set<std::string> late;
+  for (int i = lastDll + 1; i < ManifestCount; ++i)
+    if (!early.count(InstallManifest[i].name)) late.insert(InstallManifest[i].name);
+
+  InstallerProcess process;
+  if (!process.Start(CdFolder(context) + "\\CdSetup.exe")) return 1;
+  Walk walk{process, log, context.shots};
+  if (!WalkToTargetPage(walk, Edition::Cd, InstallChoice::Full) ||
+      !ConfirmTarget(walk, plan.targetRoot, ""))
+    return log.Failures() + 1;
+  HWND progress = WaitForProgressPage(process.Id(), process.Handle());
+  if (!log.Expect(progress != nullptr, "the progress page appears")) return log.Failures();
+
+  Deadline deadline(INSTALL_WAIT_MS);
+  std::string status;
+  while (!deadline.Passed() && !late.count(status = ControlText(progress, STATUS_LINE)))
+    Sleep(10);
+  log.Note("pressing \"&Quit Install\" while the status line shows \"" + status + "\"");
+  PressButton(progress, 1001);
+  context.shots.Take("quit-install-pressed");
+
+  log.Expect(FinishInstall(walk) == InstallEnd::Ended,
+             "the installer ends without the completion page after the cancel");
+  log.Expect(process.ExitCode() == 0, "the installer's exit code is 0");
+  CheckTargetTreeGone(log, plan);
+  log.Expect(IsDirectory(plan.targetRoot), "the target folder the confirm page made stays");
+  log.Expect(ReadInstallDir() == installDirBefore, "InstallDir is as before the cancelled install");
+  if (!groupBefore)
+    log.Expect(!PathExists(ShortcutGroup(folders)), "no shortcut group after the cancel");
+  // The shared DLLs are never recorded: they stay, registered.
+  CheckSharedDllsRegistered(log, folders);
+  return log.Failures();
+}
+
+int RunLockedDllRetry(ScenarioContext& context) {
+  CheckLog log;
+  const MachineFolders folders = ReadMachineFolders();
+  InstallPlan plan{CdFolder(context), TargetFor(context, "retry"), true};
+  const std::string dll = SharedDllName(2);
+  const std::string installed = folders.system + "\\" + dll;
+  if (!PathExists(installed))
+    CopyFileA((plan.sourceRoot + "\\System\\SSR Dlls\\" + dll).c_str(), installed.c_str(), TRUE);
+  // Held open without sharing, the DLL cannot be overwritten.
+  UniqueHandle lock(CreateFileA(installed.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!log.Expect(lock.Valid(), "the driver holds " + installed + " open without sharing"))
+    return log.Failures();
+
+  InstallerProcess process;
+  if (!process.Start(CdFolder(context) + "\\CdSetup.exe")) return 1;
+  Walk walk{process, log, context.shots};
+  if (!WalkToTargetPage(walk, Edition::Cd, InstallChoice::Cd) ||
+      !ConfirmTarget(walk, plan.targetRoot, ""))
+    return log.Failures() + 1;
+  HWND retry = WaitForPage(process.Id(), process.Handle(), "Could not copy DLL");
+  if (!log.Expect(retry != nullptr, "the retry dialog appears for the held DLL"))
+    return log.Failures();
+  HWND progress = FindProgressPage(process.Id());
+  log.Expect(ControlText(progress, ACTION_LINE) == "Couldn't copy DLL",
+             "the action line says \"Couldn't copy DLL\", it says \"" +
+                 ControlText(progress, ACTION_LINE) + "\"");
+  log.Expect(ControlText(progress, STATUS_LINE) == dll, "the status line names " + dll);
+  context.shots.Take("retry-dialog");
+
+  lock.Reset();
+  PressButton(retry, 1017);
+  log.Expect(FinishInstall(walk) == InstallEnd::Completed, "the install completes after Retry");
+  CheckCompletedInstall(log, plan, folders, 1);
+  return log.Failures();
+}
+
+int RunReinstall(ScenarioContext& context) {
+  CheckLog log;
+  const MachineFolders folders = ReadMachineFolders();
+  InstallPlan plan{CdFolder(context), TargetFor(context, "reinstall"), true};
+  for (int round = 1; round <= 2; ++round) {
+    InstallerProcess process;
+    if (!process.Start(CdFolder(context) + "\\CdSetup.exe")) return 1;
+    Walk walk{process, log, context.shots};
+    // The second run offers the folder the first one stored.
+    const InstallEnd end = InstallThroughPages(walk, Edition::Cd, InstallChoice::Cd, plan.targetRoot,
+                                               round == 2 ? plan.targetRoot : "");
+    log.Expect(end == InstallEnd::Completed, "install " + std::to_string(round) + " completes");
+  }
+  CheckInstalledTree(log, plan, folders);
+  log.Expect(ReadInstallDir() == plan.targetRoot, "InstallDir holds " + plan.targetRoot);
+  CheckShortcuts(log, folders, plan.targetRoot);
+  std::vector<LogSection> sections;
+  if (ReadUninstallLog(log, plan.targetRoot, &sections) &&
+      log.Expect(sections.size() == 2, "PM.UNI holds two sections after the re-install, it holds " +
+                                           std::to_string(sections.size()))) {
+    CheckFreshInstallSection(log, sections[0], plan, folders);
+    CheckRepeatInstallSection(log, sections[1], folders);
+  }
+  return log.Failures();
+}
+
+int RunNetSetupNeedsRuntime(ScenarioContext& context) {
+  CheckLog log;
+  // Every copy of the runtime library on the search path goes away for now.
+  std::vector<std::unique_ptr<RenamedAway>> away;
+  for (std::string found; away.size() < 8 && !(found = SearchRuntime()).empty();) {
+    log.Note("moving " + found + " away");
+    away.push_back(std::make_unique<RenamedAway>(found));
+    if (!log.Expect(away.back()->Moved(), "can move " + found + " away")) return log.Failures();
+  }
+
+  {
+    InstallerProcess process;
+    if (!process.Start(NetFolder(context) + "\\NetSetup.exe")) return 1;
+    MessageBoxSeen box = WaitForMessageBox(process.Id(), process.Handle(), "Warning");
+    const char expected[] =
+        "The installer has detected that this computer does not have MSVCRT40.DLL on your "
+        "system. Nimbra Pagemint requires this file to be able to run.";
+    log.Expect(box.text.compare(0, std::strlen(expected), expected) == 0,
+               "NetSetup refuses with the missing-library text, it shows \"" + box.text + "\"");
+    log.Expect(FindPage(process.Id(), "Installer - Welcome") == nullptr, "no page before the refusal");
+    context.shots.Take("netsetup-missing-runtime");
+    if (box.window != nullptr) PressButton(box.window, IDOK);
+    log.Expect(process.WaitForEnd(PAGE_WAIT_MS), "NetSetup ends after the refusal");
+    log.Expect(FindPage(process.Id(), "Installer - Welcome") == nullptr, "no page after the refusal");
+  }
+
+  // The CD edition has no such check; the download edition is content with
+  // the library beside it.
+  const std::string beside = ScratchFolder("net-beside");
+  log.Expect(CopyFileA((NetFolder(context) + "\\NetSetup.exe").c_str(),
+                       (beside + "\\NetSetup.exe").c_str(), FALSE) &&
+                 CopyFileA((NetFolder(context) + "\\System\\MSVCRT40.DLL").c_str(),
+                           (beside + "\\MSVCRT40.DLL").c_str(), FALSE),
+             "NetSetup and MSVCRT40.DLL copied into " + beside);
+  const struct {
+    std::string exe;
+    const char* what;
+  } starts[] = {{CdFolder(context) + "\\CdSetup.exe", "CdSetup without MSVCRT40.DLL"},
+                {beside + "\\NetSetup.exe", "NetSetup with MSVCRT40.DLL beside it"}};
+  for (const auto& start : starts) {
+    InstallerProcess process;
+    if (!process.Start(start.exe)) return log.Failures() + 1;
+    HWND welcome = WaitForPage(process.Id(), process.Handle(), "Installer - Welcome");
+    log.Expect(welcome != nullptr, std::string(start.what) + " shows its welcome page");
+    if (welcome == nullptr) continue;
+    context.shots.Take(std::string(start.what).substr(0, 7) + "-starts");
+    PressCloseBox(welcome);
+    log.Expect(process.WaitForEnd(PAGE_WAIT_MS), std::string(start.what) + " ends by its close box");
+  }
+  return log.Failures();
+}
+
+int RunUnpackProgram(ScenarioContext& context) {
+  CheckLog log;
+  // Without "LongFilename.txt" beside it the CD edition takes the drive for
+  // one without long file names.
+  const std::string folder = ScratchFolder("short-names");
+  for (const char* file : {"CdSetup.exe", "MintPkg.exe"})
+    log.Expect(CopyFileA((CdFolder(context) + "\\" + file).c_str(), (folder + "\\" + file).c_str(), FALSE),
+               std::string("copied ") + file);
+  char temp[MAX_PATH] = "";
+  GetTempPathA(MAX_PATH, temp);
+  const std::string marker = std::string(temp) + MARKER_NAME;
+  DeleteFileA(marker.c_str());
+
+  InstallerProcess process;
+  if (!process.Start(folder + "\\CdSetup.exe")) return 1;
+  HWND welcome = WaitForPage(process.Id(), process.Handle(), "Installer - Welcome");
+  if (!log.Expect(welcome != nullptr, "the welcome page appears")) return log.Failures();
+  PressButton(welcome, 1001);
+  HWND noLongNames = WaitForPage(process.Id(), process.Handle(), "Installer - No Long Filename Support");
+  if (!log.Expect(noLongNames != nullptr, "the no-long-file-names page appears")) return log.Failures();
+  context.shots.Take("no-long-filenames");
+  PressButton(noLongNames, 1026);
+  log.Expect(process.WaitForEnd(PAGE_WAIT_MS), "the installer ends after Unpack");
+  Deadline deadline(PAGE_WAIT_MS);
+  while (!PathExists(marker) && !deadline.Passed()) Sleep(100);
+  log.Expect(PathExists(marker), "MintPkg.exe ran and left " + marker);
+  return log.Failures();
+}
