@@ -66,7 +66,6 @@ class Registry {
 // The predefined roots are never closed.
 class CRegistryKey {
  public:
-  CRegistryKey() = default;
   explicit CRegistryKey(Registry& registry) : m_registry(&registry) {}
   CRegistryKey(const CRegistryKey&) = delete;
   CRegistryKey& operator=(const CRegistryKey&) = delete;
@@ -100,7 +99,7 @@ class CRegistryKey {
   virtual bool IsOpen() const { return m_key != 0; }
 
  private:
-  Registry* m_registry = nullptr;
+  Registry* m_registry;
   RegKey m_key = 0;
 };
 

@@ -69,8 +69,9 @@ void CheckParameters(CClientChecks& checks, IComUmbracast& object) {
 }
 
 // One shadow of a 6 x 6 opaque square at (0, 0) with the current parameters.
-// False when the computations are not available in this build.
-bool RenderOne(CClientChecks& checks, IComUmbracast& object, const char* kind) {
+// The alpha-weighted centre of the shadow, in the shared pixel coordinates,
+// goes to *centreX, *centreY.
+void RenderOne(CClientChecks& checks, IComUmbracast& object, const char* kind, double* centreX, double* centreY) {
   const std::string what = std::string(kind) + " shadow: ";
   std::vector<unsigned char> pixels(6 * 6 * 4, 0xFF);
   CIntPair objectWidHei(6, 6), objectPosition(0, 0);
@@ -81,11 +82,10 @@ bool RenderOne(CClientChecks& checks, IComUmbracast& object, const char* kind) {
   CIntPair shadowWidHei(-1, -1), shadowPosition;
   const HRESULT rect = object.GetShadowRect(&shadowWidHei, &shadowPosition, &objectPixels, &objectWidHeiPtr,
                                             &objectPositionPtr);
-  if (rect == E_NOTIMPL) return false;
-  if (!checks.CheckHresult(S_OK, rect, what + "GetShadowRect")) return true;
+  if (!checks.CheckHresult(S_OK, rect, what + "GetShadowRect")) return;
   if (!checks.Check(shadowWidHei.x > 0 && shadowWidHei.y > 0 && shadowWidHei.x < 200 && shadowWidHei.y < 200,
                     what + "shadow size " + PairText(shadowWidHei)))
-    return true;
+    return;
 
   std::vector<unsigned char> shadow(static_cast<size_t>(shadowWidHei.x) * shadowWidHei.y * 4, 0xAB);
   unsigned char* shadowPixels = shadow.data();
@@ -97,10 +97,20 @@ bool RenderOne(CClientChecks& checks, IComUmbracast& object, const char* kind) {
                       what + "RenderShadow");
   int maxAlpha = 0;
   bool coloursZero = true;
+  double weight = 0, sumX = 0, sumY = 0;
   for (size_t i = 0; i < shadow.size(); i += 4) {
     coloursZero = coloursZero && shadow[i] == 0 && shadow[i + 1] == 0 && shadow[i + 2] == 0;
-    maxAlpha = std::max<int>(maxAlpha, shadow[i + 3]);
+    const int alpha = shadow[i + 3];
+    maxAlpha = std::max(maxAlpha, alpha);
+    const size_t pixel = i / 4;
+    weight += alpha;
+    sumX += alpha * (shadowPosition.x + static_cast<double>(pixel % shadowWidHei.x));
+    sumY += alpha * (shadowPosition.y + static_cast<double>(pixel / shadowWidHei.x));
   }
+  *centreX = weight > 0 ? sumX / weight : -1000;
+  *centreY = weight > 0 ? sumY / weight : -1000;
+  std::printf("%s%dx%d at %s, peak alpha %d, centre (%.2f, %.2f)\n", what.c_str(), shadowWidHei.x,
+              shadowWidHei.y, PairText(shadowPosition).c_str(), maxAlpha, *centreX, *centreY);
   checks.Check(coloursZero, what + "colour bytes are 0");
   // Opacity 0.5 of full coverage is alpha 127 at most.
   checks.Check(maxAlpha > 0 && maxAlpha <= 128, what + "peak alpha " + std::to_string(maxAlpha));
@@ -116,17 +126,18 @@ bool RenderOne(CClientChecks& checks, IComUmbracast& object, const char* kind) {
   checks.CheckHresult(S_OK, object.FitObject(&fitWidHei, &fitOffset, &areaPtr, 0), what + "FitObject");
   checks.Check(fitWidHei.x >= 1 && fitWidHei.y >= 1 && fitWidHei.x <= 100 && fitWidHei.y <= 100,
                what + "fitted size " + PairText(fitWidHei));
-  return true;
 }
 
 void CheckRendering(CClientChecks& checks, IComUmbracast& object) {
-  const bool wall = RenderOne(checks, object, "wall");
+  double x = 0, y = 0;
+  // The default wall shadow is the square moved by (10, 10) and blurred by
+  // a disc, so its centre lies at the square's centre (2.5, 2.5) moved.
+  RenderOne(checks, object, "wall", &x, &y);
+  checks.Check(std::fabs(x - 12.5) < 1.0 && std::fabs(y - 12.5) < 1.0, "wall shadow centred on the moved square");
   const int floor = 0;
   object.SetParameters(&floor, nullptr, nullptr, nullptr, nullptr, nullptr);
-  const bool floorDone = RenderOne(checks, object, "floor");
+  RenderOne(checks, object, "floor", &x, &y);
   object.SetDefaultParameters();
-  if (!wall || !floorDone)
-    std::printf("NOTE: the compute methods answer E_NOTIMPL in this build; rendering not checked\n");
 }
 
 void CheckCreation(CClientChecks& checks, DWORD model, const char* apartment) {
