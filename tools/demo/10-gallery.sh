@@ -46,7 +46,8 @@ render wall-default-inverted-bottom-up disc --inverted --bottom-up
 
 # Floor shadows: squashed towards the floor line, slanted, blurred with
 # distance from the floor.
-render floor-upright letter --type floor
+# Angle 0 at scale 1 would hide the shadow right behind the object.
+render floor-evening letter --type floor --angle 45 --scale 0.8
 render floor-slanted letter --type floor --angle 35 --scale 0.5 --blur 15
 render floor-left rounded-rect --type floor --angle -40 --scale 0.3 --opacity 0.8
 render floor-baseline disc --type floor --baseline 0.9 --angle 20 --scale 0.6 --blur 21
@@ -61,7 +62,7 @@ fi
 
 # One contact sheet of all composites, for a quick look.
 if command -v montage >/dev/null; then
-  montage -label '%t' -background '#d0d0d0' -geometry +6+6 -tile 5x \
+  montage -label '%t' -pointsize 10 -background '#d0d0d0' -geometry '200x150>+6+6' -tile 5x \
     $(ls "$gallery"/*.png | grep -v -- '-shadow.png$') "$gallery/contact-sheet.png" 2>/dev/null &&
     echo "wrote $gallery/contact-sheet.png"
 fi
