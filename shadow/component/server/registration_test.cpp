@@ -103,12 +103,29 @@ TEST_F(RegistrationTest, UnregisterOfANeverRegisteredClassSucceeds) {
 }
 
 TEST_F(RegistrationTest, UnregisterIgnoresKeysItCannotRemove) {
-  ASSERT_EQ(S_OK, m_server.RegisterServer());
-  m_machine.m_registry.FailKeyOpening(REG_ROOT_CLASSES, "CComUmbracast.1", REG_ERROR_ACCESS_DENIED);
-  EXPECT_EQ(S_OK, m_server.UnregisterServer());
-  // Everything else is gone.
-  const Lines left = m_machine.m_registry.Snapshot();
-  EXPECT_EQ(Merged(m_before, Under(kRegistered, R"(HKEY_CLASSES_ROOT\CComUmbracast.1)")), left);
+  struct Case {
+    const char* lockedKey;  // below HKEY_CLASSES_ROOT, cannot be opened
+    const char* keptTree;   // what stays of the registration
+  };
+  const Case cases[] = {
+      // The other top keys still go.
+      {"CComUmbracast.1", R"(HKEY_CLASSES_ROOT\CComUmbracast.1)"},
+      // Deletion below the class key stops at its first subkey (in name
+      // order, InprocServer32), so the class key stays whole.
+      {"CLSID\\{326F6DB1-7B82-11D1-ACBF-0020AFE14B7D}\\InprocServer32",
+       R"(HKEY_CLASSES_ROOT\CLSID\{326F6DB1-7B82-11D1-ACBF-0020AFE14B7D})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lockedKey);
+    ASSERT_EQ(S_OK, m_server.RegisterServer());
+    m_machine.m_registry.FailKeyOpening(REG_ROOT_CLASSES, c.lockedKey, REG_ERROR_ACCESS_DENIED);
+    EXPECT_EQ(S_OK, m_server.UnregisterServer());
+    EXPECT_EQ(Merged(m_before, Under(kRegistered, c.keptTree)), m_machine.m_registry.Snapshot());
+    EXPECT_EQ(0u, m_machine.m_registry.OpenHandleCount()) << "a deletion that stops closes its keys";
+    m_machine.m_registry.ClearFaults();
+    EXPECT_EQ(S_OK, m_server.UnregisterServer());
+    EXPECT_EQ(m_before, m_machine.m_registry.Snapshot());
+  }
 }
 
 TEST_F(RegistrationTest, FailedKeyCreationEndsRegistrationWithItsSystemError) {
