@@ -173,6 +173,37 @@ TEST_P(UmbracastRender, OpacityAndPartialAlphaScaleTheShadow) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(shadow.rgba[i * 4 + 3], alpha[i]) << "pixel " << i;
 }
 
+// The wall shadow looks the same upside down, so a row order mix-up cancels
+// out there; the slanted floor shadow of a lopsided object does not.
+TEST_P(UmbracastRender, FloorShadowIsTheSameWhateverTheLayout) {
+  // A 6 x 5 right triangle, its upright edge on the left.
+  RgbaImage object(6, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x <= y; ++x) object.Pixel(x, y)[3] = 255;
+  WriteObject("wedge.png", object);
+  const std::vector<std::string> floor = {"--type", "floor", "--angle", "30", "--scale", "0.5", "--blur", "2"};
+
+  std::vector<std::string> plain = floor;
+  plain.insert(plain.end(), {"--shadow-out", Path("plain.png"), "--composite-out", Path("plain-c.png"),
+                             Path("wedge.png")});
+  ASSERT_EQ(Run(plain), EXIT_DONE) << m_err;
+  std::vector<std::string> laidOut = floor;
+  laidOut.insert(laidOut.end(), GetParam().begin(), GetParam().end());
+  laidOut.insert(laidOut.end(), {"--shadow-out", Path("laid-out.png"), "--composite-out", Path("laid-out-c.png"),
+                                 Path("wedge.png")});
+  ASSERT_EQ(Run(laidOut), EXIT_DONE) << m_err;
+
+  RgbaImage expected = Read("plain.png");
+  RgbaImage actual = Read("laid-out.png");
+  EXPECT_EQ(actual.width, expected.width);
+  EXPECT_EQ(actual.height, expected.height);
+  EXPECT_EQ(actual.rgba, expected.rgba);
+  // Upside down would not match: the comparison above has something to see.
+  bool anyShadow = false;
+  for (std::size_t i = 3; i < expected.rgba.size(); i += 4) anyShadow = anyShadow || expected.rgba[i] != 0;
+  EXPECT_TRUE(anyShadow);
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, UmbracastRender,
                          ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"--bottom-up"},
                                            std::vector<std::string>{"--inverted"},
