@@ -1,0 +1,92 @@
+#include "installer/wizard/progress_page.h"
+
+#include <system_error>
+#include <thread>
+
+#include "installer/engine/install_run.h"
+#include "installer/engine/wizard_state.h"
+#include "installer/wizard/page_dispatch.h"
+#include "installer/wizard/page_procedures.h"
+#include "installer/wizard/progress_bar.h"
+#include "installer/wizard/wizard_resources.h"
+#include "platform/platform.h"
+
+namespace {
+
+// The worker thread; joined when it goes out of scope, so that it never
+// outlives the program while it changes files.
+class CJoiningThread {
+ public:
+  CJoiningThread() = default;
+  CJoiningThread(const CJoiningThread&) = delete;
+  CJoiningThread& operator=(const CJoiningThread&) = delete;
+  ~CJoiningThread() { Join(); }
+
+  // Returns 1 when the thread runs, 0 when it cannot be started.
+  int Start(int (*body)(platform::Window), platform::Window page) {
+    Join();
+    // std::thread reports a failed start only by throwing; this is the one
+    // place where that becomes a result.
+    try {
+      m_thread = std::thread(body, page);
+    } catch (const std::system_error&) {
+      return 0;
+    }
+    return 1;
+  }
+  void Join() {
+    if (m_thread.joinable()) m_thread.join();
+  }
+
+ private:
+  std::thread m_thread;
+};
+
+CJoiningThread g_worker;
+InstallRunner g_runner = RunInstall;
+platform::Window g_progressPage = nullptr;
+
+void Open(platform::Window page) {
+  g_progressPage = page;
+  // Without a worker nothing would ever end the page.
+  if (!g_worker.Start(InstallThread, g_progressPage)) platform::Current().ui->EndModal(page, 0);
+}
+
+void Paint(platform::Window page) {
+  platform::Ui& ui = *platform::Current().ui;
+  platform::DrawingContext dc = ui.BeginPaint(page);
+  PaintProgressBar(page, nullptr, ProgressPos.load(), ProgressTotal.load());
+  ui.EndPaint(page, dc);
+}
+
+// No question: the install run sees the flag before its next manifest entry.
+void QuitInstall(platform::Window) { CancelRequested.store(true); }
+
+const PageCommand kCommands[] = {
+    {IDC_PROGRESS_QUIT, platform::NOTIFY_CLICKED, QuitInstall},
+};
+const PageDefinition kProgressPage = {false, false, Open, nullptr, Paint, kCommands, 1};
+
+}  // namespace
+
+void SetInstallRunner(InstallRunner runner) { g_runner = runner ? runner : RunInstall; }
+
+int InstallThread(platform::Window page) {
+  platform::Ui& ui = *platform::Current().ui;
+  if (platform::Window status = ui.GetControl(page, IDC_PROGRESS_STATUS))
+    ui.SetText(status, "Thread info");
+  int result = g_runner(page, SourceRoot, TargetRoot);
+  ui.EndModal(page, result);
+  return 1;
+}
+
+int RunProgressPage() {
+  int result = platform::Current().ui->RunModal(IDD_PROGRESS, nullptr, ProgressPageProcedure);
+  g_worker.Join();
+  // A page that could not be shown installed nothing.
+  return result == -1 ? 0 : result;
+}
+
+bool ProgressPageProcedure(platform::Window page, const platform::PageMessage& message) {
+  return DispatchPageEvent(kProgressPage, page, message);
+}

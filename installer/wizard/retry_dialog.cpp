@@ -1,0 +1,37 @@
+#include "installer/wizard/retry_dialog.h"
+
+#include "installer/wizard/wizard_resources.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct RetryAnswer {
+  int controlId;
+  int result;
+};
+const RetryAnswer kAnswers[] = {
+    {IDC_RETRY_RETRY, 1},
+    {IDC_RETRY_IGNORE, 0},
+    {IDC_RETRY_QUIT, -1},
+};
+
+// Not centred: the dialog opens at its template position over the page.
+bool RetryDialogProcedure(platform::Window dialog, const platform::PageMessage& message) {
+  if (message.event != platform::PageEvent::Command ||
+      message.notification != platform::NOTIFY_CLICKED)
+    return false;
+  for (const RetryAnswer& answer : kAnswers) {
+    if (answer.controlId == message.controlId) {
+      platform::Current().ui->EndModal(dialog, answer.result);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+int RunRetryDialog(platform::Window owner) {
+  int result = platform::Current().ui->RunModal(IDD_RETRY, owner, RetryDialogProcedure);
+  return result == 1 || result == 0 ? result : -1;
+}
