@@ -3,6 +3,7 @@
 #include "installer/engine/copy_install_edition.h"
 #include "installer/engine/engine_test_support.h"
 #include "installer/engine/file_operations.h"
+#include "installer/engine/wizard_state.h"
 
 namespace {
 
@@ -201,5 +202,11 @@ TEST_F(CopyInstallFileTest, AnExistingFileInUseIsNotReplaced) {
   // The read-only bit went before the copy failed.
   EXPECT_EQ(0u, Attributes(kTargetFile) & FILE_ATTR_READONLY);
 }
+
+}  // namespace
+
+namespace {
+
+TEST(CdEdition, StartsAsACdInstall) { EXPECT_EQ(INSTALL_CD, InstallType); }
 
 }  // namespace

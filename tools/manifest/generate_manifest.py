@@ -8,6 +8,7 @@ A description that breaks a rule stops the build with its file and line.
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import product_description  # noqa: E402
 
