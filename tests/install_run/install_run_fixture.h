@@ -54,7 +54,7 @@ struct DllCalls {
 };
 
 class InstallRunTest : public ::testing::Test {
- protected:
+ public:
   static constexpr const char* kSource = "D:\\Setup";
   static constexpr const char* kTarget = "C:\\Program Files\\Nimbra\\Pagemint";
   static constexpr const char* kGroup = "C:\\WINDOWS\\Start Menu\\Programs\\Nimbra Pagemint";

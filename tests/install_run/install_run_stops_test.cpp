@@ -215,7 +215,9 @@ TEST_P(Questions, AreAskedInOrderAndNoUndoes) {
   EXPECT_EQ(Contains(actions, "Couldn't add DLL to current system"), (c.faults & DllRefuses) != 0);
   EXPECT_EQ(Contains(actions, "Couldn't add font to current system"), (c.faults & FontFails) != 0);
   // A DLL that did not register is not left in the system folder.
-  if (c.faults & DllRefuses) EXPECT_FALSE(HasFile(kSystemDll));
+  if (c.faults & DllRefuses) {
+    EXPECT_FALSE(HasFile(kSystemDll));
+  }
 
   std::string contents;
   ASSERT_TRUE(machine.files.GetFile(readme, &contents));
