@@ -1,0 +1,33 @@
+# Runs the host build's render_dump and the Windows build's (under Wine),
+# then has the host program compare the two dumps case by case.
+#   HOST_DUMP      the host build's render_dump program
+#   TARGET_DUMP    this build's render_dump.exe
+#   EMULATOR       how to run a Windows program (tools/wine/run.sh)
+#   WORK_DIR       where the dumps are written
+if(NOT EXISTS "${HOST_DUMP}")
+  message(FATAL_ERROR
+    "The host build's render_dump is missing: ${HOST_DUMP}\n"
+    "Build the host first (cmake --build --preset host, or --target render_dump in that build folder), "
+    "or point PAGEMINT_HOST_BUILD_DIR at a host build folder.")
+endif()
+
+set(host_out "${WORK_DIR}/render_dump_host.bin")
+set(target_out "${WORK_DIR}/render_dump_windows.bin")
+file(REMOVE "${host_out}" "${target_out}")
+
+execute_process(COMMAND "${HOST_DUMP}" "${host_out}" RESULT_VARIABLE host_result)
+if(NOT host_result EQUAL 0)
+  message(FATAL_ERROR "The host render_dump failed: ${host_result}")
+endif()
+
+# Wine resolves the relative output name in the working folder.
+execute_process(COMMAND ${EMULATOR} "${TARGET_DUMP}" render_dump_windows.bin
+  WORKING_DIRECTORY "${WORK_DIR}" RESULT_VARIABLE target_result)
+if(NOT target_result EQUAL 0 OR NOT EXISTS "${target_out}")
+  message(FATAL_ERROR "The Windows render_dump failed under Wine: ${target_result}")
+endif()
+
+execute_process(COMMAND "${HOST_DUMP}" --compare "${host_out}" "${target_out}" RESULT_VARIABLE compare_result)
+if(NOT compare_result EQUAL 0)
+  message(FATAL_ERROR "The Windows build renders other shadow bytes than the host build")
+endif()
