@@ -37,6 +37,7 @@ class RegKeyHolder {
   HKEY m_key = nullptr;
 };
 
+#ifndef TEST_DLL_NO_REGISTER
 HRESULT WriteRegistrationKey() {
   char path[MAX_PATH] = "";
   const DWORD length = GetModuleFileNameA(g_module, path, MAX_PATH);
@@ -50,6 +51,7 @@ HRESULT WriteRegistrationKey() {
     return E_FAIL;
   return S_OK;
 }
+#endif
 
 }  // namespace
 
