@@ -41,6 +41,10 @@ check_unregistered() {
 step "version resource and exports"
 run "$client" version "$dll"
 run "$client" exports "$dll"
+# Other tests of the run share this prefix and may have left the class
+# registered; unregistering first also covers a class that never was.
+step "unregistration before any registration succeeds"
+run "$client" unregister "$dll"
 check_unregistered
 
 step "registration through the DLL's own DllRegisterServer"
@@ -49,7 +53,7 @@ check_registered
 step "unregistration through DllUnregisterServer"
 run "$client" unregister "$dll"
 check_unregistered
-step "unregistering again (never registered) succeeds"
+step "unregistering again succeeds"
 run "$client" unregister "$dll"
 
 step "registration through regsvr32"
