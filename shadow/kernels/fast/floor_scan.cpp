@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "shadow/kernels/fast/kernel_access.h"
+#include "shadow/kernels/fast/span_ops_scalar.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ bool CFloorScan::Scan(const CIntPair& shadowPosition, const CAlphaChannel& objec
   m_ramp.reserve(scratch);
   for (int y = 0; y < height; ++y) {
     if (weights.GetWidth() > 0 && weights.GetHeight() > 0)
-      DepositRow(target, weights, GetFloorPlacement(kernel), rows.GetRow(y), rows.GetWidth());
+      DepositRow(target, weights, GetFloorPlacement(kernel), rows.GetRow(y), rows.GetWidth(), rows.GetMask());
     kernel.NextRow();
   }
   return true;
@@ -48,7 +49,7 @@ void CFloorScan::BuildPixelWeights(const CObjectRows& rows, float opacity) {
 }
 
 void CFloorScan::DepositRow(CSheet<short>& target, const CSheet<float>& weights, const CIntPair& placement,
-                            const unsigned char* alpha, int width) {
+                            const unsigned char* alpha, int width, unsigned char mask) {
   const int targetWidth = target.GetWidth();
   const int targetHeight = target.GetHeight();
   const int kernelWidth = weights.GetWidth();
@@ -65,8 +66,10 @@ void CFloorScan::DepositRow(CSheet<short>& target, const CSheet<float>& weights,
   std::uint16_t* elements = reinterpret_cast<std::uint16_t*>(target.GetElements());
   const float* weightElements = weights.GetElements();
 
-  int x = 0;
+  const unsigned char* pixels = alpha - SPAN_ALPHA_BYTE;
+  int x = m_ops.FindFirstCovered(pixels, width, mask);
   while (x < width) {
+    // A run of equal alpha bytes: one weight, so one table of amounts.
     const unsigned char a = alpha[static_cast<std::ptrdiff_t>(x) * OBJECT_PIXEL_STEP];
     int end = x + 1;
     while (end < width && alpha[static_cast<std::ptrdiff_t>(end) * OBJECT_PIXEL_STEP] == a) ++end;
@@ -80,6 +83,9 @@ void CFloorScan::DepositRow(CSheet<short>& target, const CSheet<float>& weights,
       }
     }
     x = end;
+    // Transparent stretches are passed over without a look at each pixel.
+    if (x < width && !m_pixelDeposits[alpha[static_cast<std::ptrdiff_t>(x) * OBJECT_PIXEL_STEP]])
+      x += m_ops.FindFirstCovered(pixels + static_cast<std::ptrdiff_t>(x) * OBJECT_PIXEL_STEP, width - x, mask);
   }
 }
 
@@ -95,11 +101,8 @@ void CFloorScan::DepositRun(std::uint16_t* targetRow, int targetWidth, const flo
   // sum up to d while d < kernelWidth - 1, the total from there to the
   // run's last copy, minus the running sum up to d - length after it.
   std::uint16_t* ramp = m_ramp.data();
-  std::uint16_t sum = 0;
-  for (int i = 0; i < kernelWidth; ++i) {
-    sum = static_cast<std::uint16_t>(sum + amounts[i]);
-    ramp[i] = sum;
-  }
+  std::copy(amounts, amounts + kernelWidth, ramp);
+  const std::uint16_t sum = m_ops.PrefixSum(ramp, kernelWidth, 0);
   const int rampLength = kernelWidth - 1;
   AddClipped(targetRow, targetWidth, x, ramp, rampLength, false);
   const long long flatLo = std::max<long long>(x + rampLength, 0);

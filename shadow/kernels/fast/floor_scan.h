@@ -38,9 +38,10 @@ class CFloorScan {
  protected:
   // The weight (coverage x opacity, held as a float) of each alpha byte.
   virtual void BuildPixelWeights(const CObjectRows& rows, float opacity);
-  // Deposits one object row with the kernel's current weights.
+  // Deposits one object row (alpha: its first alpha byte) with the
+  // kernel's current weights.
   virtual void DepositRow(CSheet<short>& target, const CSheet<float>& weights, const CIntPair& placement,
-                          const unsigned char* alpha, int width);
+                          const unsigned char* alpha, int width, unsigned char mask);
   // Deposits length pixels of one weight, the first placed at target column
   // x, into one target row, for one weight row.
   virtual void DepositRun(std::uint16_t* targetRow, int targetWidth, const float* weightRow, int kernelWidth,

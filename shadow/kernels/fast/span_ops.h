@@ -3,6 +3,10 @@
 // Accumulate wraps, so any order of additions gives the same bits; that is
 // what lets the fast scans regroup the reference's additions.
 //
+// Besides the 16-bit row operations, two searches over a row of the object's
+// 32-bit pixels find where its covered pixels (alpha XOR mask not 0) begin
+// and end, so that transparent stretches are passed over 16 bytes at a time.
+//
 // One implementation per instruction set; all of them give the same bits.
 // Rows may be unaligned; count may be 0.
 #pragma once
@@ -24,6 +28,14 @@ class CSpanOps {
   virtual void SubtractRow(std::uint16_t* row, const std::uint16_t* values, int count) const = 0;
   // row[k] += value.
   virtual void AddConstant(std::uint16_t* row, std::uint16_t value, int count) const = 0;
+  // The first of count pixels (4 bytes each, alpha in byte 3) whose alpha
+  // XOR mask is not 0; count when there is none.
+  virtual int FindFirstCovered(const unsigned char* pixels, int count, unsigned char mask) const = 0;
+  // The last such pixel; -1 when there is none.
+  virtual int FindLastCovered(const unsigned char* pixels, int count, unsigned char mask) const = 0;
+  // values[k] = carry + values[0] + ... + values[k], in place; returns the
+  // last sum (carry when count is 0).
+  virtual std::uint16_t PrefixSum(std::uint16_t* values, int count, std::uint16_t carry) const = 0;
   // values[k] = the amount Accumulate adds for weights[k] at weight:
   // weight x weights[k] in double precision, truncated toward zero to an
   // int, kept modulo 65536.

@@ -1,5 +1,7 @@
 #include "shadow/kernels/fast/span_ops_scalar.h"
 
+#include <cstddef>
+
 // uint16_t arithmetic is promoted to int and cast back: exactly modulo 65536.
 
 CSpanOps::~CSpanOps() {}
@@ -21,6 +23,26 @@ void CSpanOpsScalar::SubtractRow(std::uint16_t* row, const std::uint16_t* values
 
 void CSpanOpsScalar::AddConstant(std::uint16_t* row, std::uint16_t value, int count) const {
   for (int k = 0; k < count; ++k) row[k] = static_cast<std::uint16_t>(row[k] + value);
+}
+
+int CSpanOpsScalar::FindFirstCovered(const unsigned char* pixels, int count, unsigned char mask) const {
+  int k = 0;
+  while (k < count && (pixels[static_cast<std::ptrdiff_t>(k) * 4 + SPAN_ALPHA_BYTE] ^ mask) == 0) ++k;
+  return k;
+}
+
+int CSpanOpsScalar::FindLastCovered(const unsigned char* pixels, int count, unsigned char mask) const {
+  int k = count - 1;
+  while (k >= 0 && (pixels[static_cast<std::ptrdiff_t>(k) * 4 + SPAN_ALPHA_BYTE] ^ mask) == 0) --k;
+  return k;
+}
+
+std::uint16_t CSpanOpsScalar::PrefixSum(std::uint16_t* values, int count, std::uint16_t carry) const {
+  for (int k = 0; k < count; ++k) {
+    carry = static_cast<std::uint16_t>(carry + values[k]);
+    values[k] = carry;
+  }
+  return carry;
 }
 
 void CSpanOpsScalar::ScaleWeights(std::uint16_t* values, const float* weights, float weight, int count) const {

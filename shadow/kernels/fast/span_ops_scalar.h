@@ -19,8 +19,14 @@ class CSpanOpsScalar : public CSpanOps {
   void AddRow(std::uint16_t* row, const std::uint16_t* values, int count) const override;
   void SubtractRow(std::uint16_t* row, const std::uint16_t* values, int count) const override;
   void AddConstant(std::uint16_t* row, std::uint16_t value, int count) const override;
+  int FindFirstCovered(const unsigned char* pixels, int count, unsigned char mask) const override;
+  int FindLastCovered(const unsigned char* pixels, int count, unsigned char mask) const override;
+  std::uint16_t PrefixSum(std::uint16_t* values, int count, std::uint16_t carry) const override;
   void ScaleWeights(std::uint16_t* values, const float* weights, float weight, int count) const override;
 };
+
+// Byte 3 of a pixel: its alpha.
+inline constexpr int SPAN_ALPHA_BYTE = 3;
 
 const CSpanOps& GetSpanOpsScalar();
 const CSpanOps& GetSpanOpsSse2();

@@ -3,6 +3,8 @@
 // 0x80000000 in both).
 #include <emmintrin.h>
 
+#include <cstddef>
+
 #include "shadow/kernels/fast/span_ops_scalar.h"
 
 namespace {
@@ -67,6 +69,57 @@ class CSpanOpsSse2 : public CSpanOpsScalar {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), _mm_add_epi16(r, v));
     }
     CSpanOpsScalar::AddConstant(row + k, value, count - k);
+  }
+
+  int FindFirstCovered(const unsigned char* pixels, int count, unsigned char mask) const override {
+    // Sixteen pixels (64 bytes, one cache line when aligned) per step.
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i empty = _mm_set1_epi32(static_cast<int>(static_cast<unsigned>(mask) << 24));
+    int k = 0;
+    for (; k + 16 <= count; k += 16) {
+      const __m128i* p = reinterpret_cast<const __m128i*>(pixels + static_cast<std::ptrdiff_t>(k) * 4);
+      const __m128i a = _mm_or_si128(_mm_xor_si128(_mm_and_si128(_mm_loadu_si128(p), alphaBits), empty),
+                                     _mm_xor_si128(_mm_and_si128(_mm_loadu_si128(p + 1), alphaBits), empty));
+      const __m128i b = _mm_or_si128(_mm_xor_si128(_mm_and_si128(_mm_loadu_si128(p + 2), alphaBits), empty),
+                                     _mm_xor_si128(_mm_and_si128(_mm_loadu_si128(p + 3), alphaBits), empty));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(a, b), _mm_setzero_si128())) != 0xFFFF) break;
+    }
+    return k + CSpanOpsScalar::FindFirstCovered(pixels + static_cast<std::ptrdiff_t>(k) * 4, count - k, mask);
+  }
+
+  int FindLastCovered(const unsigned char* pixels, int count, unsigned char mask) const override {
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i empty = _mm_set1_epi32(static_cast<int>(static_cast<unsigned>(mask) << 24));
+    int end = count;  // pixels from end on are all uncovered
+    for (; end >= 16; end -= 16) {
+      const __m128i* p = reinterpret_cast<const __m128i*>(pixels + static_cast<std::ptrdiff_t>(end - 16) * 4);
+      const __m128i a = _mm_or_si128(_mm_xor_si128(_mm_and_si128(_mm_loadu_si128(p), alphaBits), empty),
+                                     _mm_xor_si128(_mm_and_si128(_mm_loadu_si128(p + 1), alphaBits), empty));
+      const __m128i b = _mm_or_si128(_mm_xor_si128(_mm_and_si128(_mm_loadu_si128(p + 2), alphaBits), empty),
+                                     _mm_xor_si128(_mm_and_si128(_mm_loadu_si128(p + 3), alphaBits), empty));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(a, b), _mm_setzero_si128())) != 0xFFFF) break;
+    }
+    return CSpanOpsScalar::FindLastCovered(pixels, end, mask);
+  }
+
+  std::uint16_t PrefixSum(std::uint16_t* values, int count, std::uint16_t carry) const override {
+    // Eight running sums at a time: three shifted additions make each lane
+    // the sum of the lanes up to it, and the carry is the previous block's
+    // last lane in every lane.
+    __m128i running = _mm_set1_epi16(static_cast<short>(carry));
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + k));
+      v = _mm_add_epi16(v, _mm_slli_si128(v, 2));
+      v = _mm_add_epi16(v, _mm_slli_si128(v, 4));
+      v = _mm_add_epi16(v, _mm_slli_si128(v, 8));
+      v = _mm_add_epi16(v, running);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(values + k), v);
+      running = _mm_shufflehi_epi16(v, 0xFF);
+      running = _mm_unpackhi_epi64(running, running);
+    }
+    const std::uint16_t last = static_cast<std::uint16_t>(_mm_extract_epi16(running, 0));
+    return CSpanOpsScalar::PrefixSum(values + k, count - k, last);
   }
 
   void ScaleWeights(std::uint16_t* values, const float* weights, float weight, int count) const override {

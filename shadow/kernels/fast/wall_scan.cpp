@@ -30,7 +30,7 @@ bool CWallScan::Scan(const CIntPair& shadowPosition, const CAlphaChannel& object
     const CIntPair placement = GetWallPlacement(kernel);
     const long long top = placement.y;
     const bool reachesTarget = top < targetHeight && top + kernelHeight > 0;
-    if (reachesTarget && BuildPrefix(rows.GetRow(y), rows.GetWidth())) DepositRow(target, placement);
+    if (reachesTarget && BuildPrefix(rows.GetRow(y), rows.GetWidth(), rows.GetMask())) DepositRow(target, placement);
     kernel.NextRow();
   }
   return true;
@@ -78,12 +78,13 @@ void CWallScan::BuildValues(const CObjectRows& rows, float opacity) {
   }
 }
 
-bool CWallScan::BuildPrefix(const unsigned char* alpha, int width) {
-  int first = 0;
-  while (first < width && m_values[alpha[static_cast<std::ptrdiff_t>(first) * OBJECT_PIXEL_STEP]] == 0) ++first;
+bool CWallScan::BuildPrefix(const unsigned char* alpha, int width, unsigned char mask) {
+  // Uncovered pixels add nothing, so the sums need only run from the first
+  // covered pixel to the last.
+  const unsigned char* pixels = alpha - SPAN_ALPHA_BYTE;
+  const int first = m_ops.FindFirstCovered(pixels, width, mask);
   if (first == width) return false;
-  int last = width - 1;
-  while (m_values[alpha[static_cast<std::ptrdiff_t>(last) * OBJECT_PIXEL_STEP]] == 0) --last;
+  const int last = m_ops.FindLastCovered(pixels, width, mask);
   m_first = first;
   m_last = last;
 
@@ -93,14 +94,13 @@ bool CWallScan::BuildPrefix(const unsigned char* alpha, int width) {
   // a kernel's width before first and after last without clamping.
   std::uint16_t* prefix = m_prefix.data();
   const int pad = m_kernelWidth;
+  const int count = last - first + 1;
   std::fill(prefix, prefix + pad + 1, 0);
-  std::uint16_t sum = 0;
+  std::uint16_t* sums = prefix + pad + 1;
   const unsigned char* pixel = alpha + static_cast<std::ptrdiff_t>(first) * OBJECT_PIXEL_STEP;
-  for (int x = first; x <= last; ++x, pixel += OBJECT_PIXEL_STEP) {
-    sum = static_cast<std::uint16_t>(sum + m_values[*pixel]);
-    prefix[pad + 1 + (x - first)] = sum;
-  }
-  std::fill(prefix + pad + 1 + (last - first + 1), prefix + (last - first + 1) + 2 * pad + 2, sum);
+  for (int k = 0; k < count; ++k, pixel += OBJECT_PIXEL_STEP) sums[k] = m_values[*pixel];
+  const std::uint16_t total = m_ops.PrefixSum(sums, count, 0);
+  std::fill(sums + count, sums + count + pad + 1, total);
   return true;
 }
 

@@ -36,9 +36,10 @@ class CWallScan {
   virtual bool FindSpans(const CSheet<float>& weights);
   // The amount each alpha byte deposits per disc cell.
   virtual void BuildValues(const CObjectRows& rows, float opacity);
-  // Prefix sums of one object row's amounts; false for a row that deposits
-  // nothing. Sets m_first and m_last, the first and last pixel that deposit.
-  virtual bool BuildPrefix(const unsigned char* alpha, int width);
+  // Prefix sums of one object row's amounts (alpha: the row's first alpha
+  // byte); false for a row without covered pixels. Sets m_first and m_last,
+  // the first and last covered pixel.
+  virtual bool BuildPrefix(const unsigned char* alpha, int width, unsigned char mask);
   // Adds the row's spans to the target rows below the placement.
   virtual void DepositRow(CSheet<short>& target, const CIntPair& placement);
 
