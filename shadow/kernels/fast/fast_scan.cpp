@@ -14,13 +14,14 @@ bool ScanObjectFast(const CIntPair& shadowPosition, const CAlphaChannel& object,
   const CSpanOps* ops = GetSpanOps(GetShadowPath());
   if (ops == nullptr || GetKernelTarget(kernel) == nullptr) return false;
   // Exact classes only: a derived kernel may deposit differently.
+  bool served = false;
   if (typeid(kernel) == typeid(CKernelWall)) {
     CWallScan scan(*ops);
-    return scan.Scan(shadowPosition, object, static_cast<CKernelWall&>(kernel));
-  }
-  if (typeid(kernel) == typeid(CKernelFloor)) {
+    served = scan.Scan(shadowPosition, object, static_cast<CKernelWall&>(kernel));
+  } else if (typeid(kernel) == typeid(CKernelFloor)) {
     CFloorScan scan(*ops);
-    return scan.Scan(shadowPosition, object, static_cast<CKernelFloor&>(kernel));
+    served = scan.Scan(shadowPosition, object, static_cast<CKernelFloor&>(kernel));
   }
-  return false;
+  if (served) CountFastScan();
+  return served;
 }

@@ -6,6 +6,7 @@ namespace {
 
 // Read once per rendering by every thread that renders.
 std::atomic<int> g_shadowPath(SHADOW_PATH_FAST);
+std::atomic<unsigned long> g_fastScans(0);
 
 bool ProcessorHasAvx2() {
 #if defined(PAGEMINT_FAST_HAVE_AVX2)
@@ -49,3 +50,7 @@ const char* GetShadowPathName(ShadowPath path) {
   }
   return "unknown";
 }
+
+unsigned long GetFastScanCountForTesting() { return g_fastScans.load(std::memory_order_relaxed); }
+
+void CountFastScan() { g_fastScans.fetch_add(1, std::memory_order_relaxed); }

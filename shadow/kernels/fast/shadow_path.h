@@ -25,3 +25,9 @@ bool IsShadowPathAvailable(ShadowPath path);
 
 // Short name for logs and benchmark labels: "reference", "scalar", ...
 const char* GetShadowPathName(ShadowPath path);
+
+// How many scans the fast paths have served in this process, so that a test
+// can tell which path a rendering took.
+unsigned long GetFastScanCountForTesting();
+// Called by the fast entry point for every scan it serves.
+void CountFastScan();
