@@ -158,6 +158,13 @@ bool CSimFileSystem::ParentIsFolder(const ParsedPath& p) const {
   return parent && parent->directory;
 }
 
+std::string CSimFileSystem::NewDisplay(const ParsedPath& p) const {
+  // Existing folders keep the case they were made with; only the new name is as written.
+  const Node* parent = Find(p.parentKey);
+  if (!parent) return p.display;
+  return parent->displayPath + p.display.substr(p.display.rfind('\\'));
+}
+
 bool CSimFileSystem::Denied(const std::string& key) const { return m_denied.count(key) != 0; }
 
 bool CSimFileSystem::InUse(const std::string& key) const {
@@ -210,7 +217,7 @@ bool CSimFileSystem::CopyFile(const char* source, const char* destination, bool 
   }
   Node copy = *from;
   copy.openCount = 0;
-  copy.displayPath = to ? to->displayPath : d.display;
+  copy.displayPath = to ? to->displayPath : NewDisplay(d);
   m_nodes[d.key] = copy;
   return true;
 }
@@ -256,7 +263,7 @@ bool CSimFileSystem::CreateDirectory(const char* path) {
   if (!p.valid || p.hasWildcard || p.isRoot) return false;
   if (Find(p.key) || !ParentIsFolder(p) || Denied(p.parentKey) || DiskFull(p.key)) return false;
   Node node;
-  node.displayPath = p.display;
+  node.displayPath = NewDisplay(p);
   node.directory = true;
   node.lastWriteTime = Tick();
   m_nodes[p.key] = node;
@@ -295,7 +302,7 @@ FileHandle* CSimFileSystem::Open(const char* path, int mode) {
     if (mode == kRead || !ParentIsFolder(p) || Denied(p.parentKey) || DiskFull(p.key))
       return nullptr;
     Node created;
-    created.displayPath = p.display;
+    created.displayPath = NewDisplay(p);
     created.attributes = FILE_ATTR_ARCHIVE;
     created.lastWriteTime = Tick();
     node = &(m_nodes[p.key] = created);
@@ -380,7 +387,8 @@ bool CSimFileSystem::MakeFoldersLocked(const ParsedPath& p) {
     if (node && !node->directory) return false;
     if (!node) {
       Node folder;
-      folder.displayPath = display;
+      folder.displayPath = Find(key.substr(0, key.rfind('\\')))->displayPath +
+                           display.substr(display.rfind('\\'));
       folder.directory = true;
       folder.lastWriteTime = Tick();
       m_nodes[key] = folder;
@@ -408,7 +416,7 @@ bool CSimFileSystem::PutFile(const std::string& path, const std::string& content
   Node* existing = Find(p.key);
   if (existing && existing->directory) return false;
   Node node;
-  node.displayPath = p.display;
+  node.displayPath = existing ? existing->displayPath : NewDisplay(p);
   node.attributes = attributes & kSettableAttributes;
   node.contents = contents;
   node.lastWriteTime = lastWriteTime ? lastWriteTime : Tick();

@@ -112,6 +112,7 @@ class CSimFileSystem : public FileSystem {
   const Node* Find(const std::string& key) const;
   bool HasChildren(const std::string& key) const;
   bool ParentIsFolder(const ParsedPath& p) const;
+  std::string NewDisplay(const ParsedPath& p) const;
   bool Denied(const std::string& key) const;
   bool InUse(const std::string& key) const;
   bool DiskFull(const std::string& key) const;
