@@ -31,11 +31,6 @@ class UniqueFileHandle {
   UniqueFileHandle& operator=(const UniqueFileHandle&) = delete;
   bool valid() const { return m_handle != INVALID_HANDLE_VALUE; }
   HANDLE get() const { return m_handle; }
-  HANDLE release() {
-    HANDLE h = m_handle;
-    m_handle = INVALID_HANDLE_VALUE;
-    return h;
-  }
 
  private:
   HANDLE m_handle;
