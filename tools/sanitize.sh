@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Sanitizer runs of the host build:
+#   build/asan  AddressSanitizer + UBSan (-DPAGEMINT_SANITIZE=ON), every host test;
+#   build/tsan  ThreadSanitizer (-DPAGEMINT_TSAN=ON), the tests that run threads:
+#               the COM server's concurrency test, the component's concurrent
+#               renderings, the wizard's progress page and worker, and the
+#               install runs on their worker thread (with the fault scenarios).
+# Usage: tools/sanitize.sh [asan|tsan]...   (both when none is named)
+# Any sanitizer report fails the test that printed it, and so this script.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+jobs=$(nproc)
+
+# Programs that start threads; CTest names, matched as one regular expression.
+TSAN_TESTS='^(umbracast_server_tests|component_concurrency_tests|installer_wizard_cd_tests|installer_wizard_net_tests|install_run_sim_tests|fault_injection_tests)$'
+
+# Stop at the first report and make every report fail its program.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:allocator_may_return_null=1:strict_string_checks=1:detect_stack_use_after_return=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+
+run_asan() {
+  local start=$SECONDS
+  cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAGEMINT_SANITIZE=ON >/dev/null
+  cmake --build build/asan -j "$jobs" >/dev/null
+  ctest --test-dir build/asan -j "$jobs" --output-on-failure
+  echo "sanitize: asan+ubsan: every host test clean in $((SECONDS - start)) s"
+}
+
+run_tsan() {
+  local start=$SECONDS
+  cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAGEMINT_TSAN=ON >/dev/null
+  # Only the programs that the regular expression names; those missing from
+  # this checkout are skipped.
+  local targets=() t
+  for t in $(echo "$TSAN_TESTS" | tr -d '^$()' | tr '|' ' '); do
+    if cmake --build build/tsan --target help | grep -qx "\.\.\. $t"; then targets+=("$t"); fi
+  done
+  cmake --build build/tsan -j "$jobs" --target "${targets[@]}" >/dev/null
+  ctest --test-dir build/tsan -j "$jobs" -R "$TSAN_TESTS" --output-on-failure
+  echo "sanitize: tsan: ${targets[*]} clean in $((SECONDS - start)) s"
+}
+
+modes=("$@")
+[[ ${#modes[@]} -eq 0 ]] && modes=(asan tsan)
+for mode in "${modes[@]}"; do
+  case $mode in
+    asan) run_asan ;;
+    tsan) run_tsan ;;
+    *) echo "sanitize: unknown mode $mode (asan, tsan)" >&2; exit 2 ;;
+  esac
+done
