@@ -431,7 +431,9 @@ bool CSimUi::SetText(Window window, const char* text) {
 int CSimUi::GetText(Window window, char* buffer, int size) {
   std::lock_guard<std::mutex> lock(m_mutex);
   SimWindow* w = AsWindow(window);
-  if (!w || !buffer || size <= 0) return 0;
+  if (!buffer || size <= 0) return 0;
+  buffer[0] = '\0';
+  if (!w) return 0;
   int length = static_cast<int>(std::min<std::size_t>(w->text.size(), size - 1));
   std::memcpy(buffer, w->text.data(), length);
   buffer[length] = '\0';

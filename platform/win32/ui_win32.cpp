@@ -110,14 +110,15 @@ Window CWin32Ui::GetControl(Window page, int controlId) {
   return page ? GetDlgItem(AsHwnd(page), controlId) : nullptr;
 }
 
+// No window means no text: Wine would take a null handle for the desktop.
 bool CWin32Ui::SetText(Window window, const char* text) {
-  return SetWindowTextA(AsHwnd(window), text) != 0;
+  return window && SetWindowTextA(AsHwnd(window), text) != 0;
 }
 
 int CWin32Ui::GetText(Window window, char* buffer, int size) {
   if (!buffer || size <= 0) return 0;
   buffer[0] = '\0';
-  return GetWindowTextA(AsHwnd(window), buffer, size);
+  return window ? GetWindowTextA(AsHwnd(window), buffer, size) : 0;
 }
 
 void CWin32Ui::SelectRadio(Window page, int firstId, int lastId, int selectedId) {
