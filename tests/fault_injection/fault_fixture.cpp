@@ -1,0 +1,374 @@
+#include "tests/fault_injection/fault_fixture.h"
+
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "installer/engine/install_run.h"
+#include "installer/engine/wizard_state.h"
+#include "platform/registry.h"
+
+namespace fault_injection {
+
+using platform::sim::CSimMachine;
+using platform::sim::ControlKind;
+using platform::sim::DialogTemplate;
+using platform::sim::FileSystemSnapshot;
+using platform::sim::MachineSnapshot;
+
+namespace {
+
+// The shared DLLs register a class key of their own under HKCR\CLSID, the
+// way a self-registering DLL does, through the simulated registry; when the
+// key cannot be created the registration fails with SELFREG_E_CLASS.
+constexpr HRESULT kSelfRegClassError = static_cast<HRESULT>(0x80040201L);
+constexpr const char* kClassMarker = "-FA17-4000-8000-000000000000}";
+
+std::string ClassKey(int n) {
+  std::ostringstream key;
+  key << "CLSID\\{" << std::hex << std::uppercase;
+  key.width(8);
+  key.fill('0');
+  key << n << kClassMarker;
+  return key.str();
+}
+
+template <int N>
+HRESULT STDAPICALLTYPE RegisterClass() {
+  platform::Registry& registry = *platform::Current().registry;
+  platform::RegKey key = 0;
+  if (registry.CreateKey(platform::REG_ROOT_CLASSES, (ClassKey(N) + "\\InprocServer32").c_str(), &key) != 0)
+    return kSelfRegClassError;
+  const char model[] = "Both";
+  registry.SetValue(key, "ThreadingModel", platform::REG_TYPE_SZ, model, sizeof model);
+  registry.CloseKey(key);
+  return S_OK;
+}
+
+template <int N>
+HRESULT STDAPICALLTYPE UnregisterClass() {
+  platform::Registry& registry = *platform::Current().registry;
+  registry.DeleteKey(platform::REG_ROOT_CLASSES, (ClassKey(N) + "\\InprocServer32").c_str());
+  registry.DeleteKey(platform::REG_ROOT_CLASSES, ClassKey(N).c_str());
+  return S_OK;
+}
+
+struct DllEntryPoints {
+  platform::RegistrationEntry registerServer;
+  platform::RegistrationEntry unregisterServer;
+};
+const DllEntryPoints kDllEntryPoints[] = {
+    {RegisterClass<1>, UnregisterClass<1>}, {RegisterClass<2>, UnregisterClass<2>},
+    {RegisterClass<3>, UnregisterClass<3>}, {RegisterClass<4>, UnregisterClass<4>},
+    {RegisterClass<5>, UnregisterClass<5>}, {RegisterClass<6>, UnregisterClass<6>},
+    {RegisterClass<7>, UnregisterClass<7>}, {RegisterClass<8>, UnregisterClass<8>},
+};
+
+// The progress page's worker, as the wizard runs it.
+std::thread g_worker;
+
+bool ProgressPage(platform::Window page, const platform::PageMessage& message) {
+  if (message.event != platform::PageEvent::Open) return false;
+  g_worker = std::thread([page] {
+    const int result = RunInstall(page, SourceRoot, TargetRoot);
+    platform::Current().ui->EndModal(page, result);
+  });
+  return true;
+}
+
+DialogTemplate ProgressTemplate() {
+  DialogTemplate t;
+  t.id = 108;
+  t.closeBox = false;
+  t.controls = {
+      {1001, ControlKind::Button, "&Quit Install", {75, 23}},
+      {1010, ControlKind::Text, "(Current Action)", {225, 16}},
+      {1012, ControlKind::Text, "(Status)", {225, 16}},
+      {1016, ControlKind::Frame, "", {232, 37}},
+  };
+  return t;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+bool IsKeptFile(const std::string& key) {
+  static const std::set<std::string> kept = [] {
+    std::set<std::string> keys;
+    for (int i = 0; i < ManifestCount; ++i) {
+      const ManifestEntry& e = InstallManifest[i];
+      if (e.flags & INST_IGNORE) continue;
+      if ((e.flags & INST_NOLOG) || (e.flags & INST_FONT))
+        keys.insert(KeyOf(FaultInjectionTest::InstalledPath(e)));
+    }
+    return keys;
+  }();
+  return kept.count(key) != 0;
+}
+
+// Registry lines that the kept DLLs' registrations write.
+bool IsKeptRegistryLine(const std::string& line) { return line.find(kClassMarker) != std::string::npos; }
+
+}  // namespace
+
+std::string KeyOf(const std::string& path) {
+  std::size_t start = 0;
+  char drive = 'C';
+  if (path.size() >= 2 && path[1] == ':') {
+    drive = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+    start = 2;
+  }
+  std::vector<std::string> parts;
+  std::string part;
+  for (std::size_t i = start; i <= path.size(); ++i) {
+    const char c = i < path.size() ? path[i] : '\\';
+    if (IsSeparator(c)) {
+      if (part == "..") {
+        if (!parts.empty()) parts.pop_back();
+      } else if (!part.empty() && part != ".") {
+        parts.push_back(part);
+      }
+      part.clear();
+    } else {
+      part += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+  }
+  std::string key(1, drive);
+  key += ':';
+  for (const std::string& p : parts) key += "\\" + p;
+  return key;
+}
+
+// ---- PolicyUi ----
+
+bool PolicyUi::SetText(platform::Window window, const char* text) {
+  platform::Window page = FindOpenPage(108);
+  if (page && window == GetControl(page, 1012)) {
+    // The worker names entry n in the status line as it starts on it, with
+    // ProgressPos still at n - 1.
+    const int n = ProgressPos.load() + 1;
+    bool starts = false;
+    {
+      std::lock_guard<std::mutex> guard(m_mutex);
+      if (n <= ManifestCount && n > m_lastEntry && std::strcmp(text, InstallManifest[n - 1].name) == 0) {
+        m_lastEntry = n;
+        starts = true;
+      }
+    }
+    if (starts && onEntry) onEntry(n);
+  }
+  if (page && window == GetControl(page, 1010) && std::strcmp(text, "Undoing changes") == 0 && onUndo) onUndo();
+  return CSimUi::SetText(window, text);
+}
+
+int PolicyUi::RunModal(int templateId, platform::Window owner, platform::PageProcedure procedure) {
+  if (templateId != 113) return CSimUi::RunModal(templateId, owner, procedure);
+  {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    ++m_retryDialogs;
+  }
+  if (onQuestion) onQuestion();
+  return answers.retryDialog;
+}
+
+platform::MessageBoxAnswer PolicyUi::ShowMessageBox(platform::Window, const char* text, const char* title,
+                                                    platform::MessageBoxButtons buttons) {
+  {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_boxes.push_back(std::string(title) + ": " + text);
+  }
+  if (buttons == platform::MessageBoxButtons::Ok) return platform::MessageBoxAnswer::Ok;
+  if (onQuestion) onQuestion();
+  return answers.continueAfterFailures ? platform::MessageBoxAnswer::Yes : platform::MessageBoxAnswer::No;
+}
+
+std::vector<std::string> PolicyUi::Boxes() {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  return m_boxes;
+}
+
+int PolicyUi::RetryDialogs() {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  return m_retryDialogs;
+}
+
+// ---- FaultInjectionTest ----
+
+FaultInjectionTest::FaultInjectionTest() {
+  ui.DefineTemplate(ProgressTemplate());
+  ui.SetStepTimeout(std::chrono::milliseconds(60000));
+  machine.SetUi(&ui);
+  machine.files.AddDrive('D');
+  machine.files.MakeFolders(kSource);
+  // The confirm page has made the target folder before the run starts.
+  machine.files.MakeFolders(kTarget);
+  // A machine that already has classes registered.
+  platform::RegKey key = 0;
+  machine.registry.CreateKey(platform::REG_ROOT_CLASSES, "CLSID", &key);
+  machine.registry.CloseKey(key);
+
+  int dll = 0;
+  for (int i = 0; i < ManifestCount; ++i) {
+    const ManifestEntry& e = InstallManifest[i];
+    if (e.flags & INST_IGNORE) continue;
+    if (e.flags & INST_DIRECTORY) {
+      machine.files.MakeFolders(std::string(kSource) + e.folder + "\\" + e.name);
+      continue;
+    }
+    // CD files arrive read-only.
+    machine.files.PutFile(SourcePath(e), std::string("contents of ") + e.folder + "/" + e.name,
+                          platform::FILE_ATTR_READONLY, kSourceTime);
+    if (e.flags & INST_SELFREG) {
+      const std::string path = InstalledPath(e);
+      const DllEntryPoints& points = kDllEntryPoints[dll++ % (sizeof kDllEntryPoints / sizeof kDllEntryPoints[0])];
+      machine.modules.AddLibrary(path);
+      machine.modules.AddExport(path, "DllRegisterServer", points.registerServer);
+      machine.modules.AddExport(path, "DllUnregisterServer", points.unregisterServer);
+    }
+  }
+
+  std::strcpy(SourceRoot, kSource);
+  std::strcpy(TargetRoot, kTarget);
+  InstallType = INSTALL_FULL;
+  IsWindowsNT = 0;
+  CancelRequested = false;
+  ProgressPos = 0;
+  ProgressTotal = ManifestCount;
+  ui.onUndo = [this] {
+    m_atUndo = machine.Snapshot();
+    m_undone = true;
+  };
+}
+
+FaultInjectionTest::~FaultInjectionTest() {
+  if (g_worker.joinable()) g_worker.join();
+  const auto errors = ui.Errors();
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+int FaultInjectionTest::RunInstallOfProduct() {
+  ui.AwaitEnd(108);
+  const int result = ui.RunModal(108, nullptr, ProgressPage);
+  if (g_worker.joinable()) g_worker.join();
+  return result;
+}
+
+int FaultInjectionTest::FirstEntryWith(int flagsMask, int flagsValue) {
+  for (int i = 0; i < ManifestCount; ++i)
+    if ((InstallManifest[i].flags & flagsMask) == flagsValue) return i + 1;
+  return 0;
+}
+
+std::string FaultInjectionTest::InstalledPath(const ManifestEntry& e) {
+  if (e.flags & INST_SYSTEM) return std::string(CSimMachine::kSystemFolder) + "\\" + e.name;
+  if (e.flags & INST_FONT) return std::string(CSimMachine::kFontsFolder) + "\\" + e.name;
+  if (e.flags & INST_DIRECTORY) return std::string(kTarget) + e.folder + "/" + e.name;
+  return std::string(kTarget) + e.folder + "\\" + e.name;
+}
+
+std::string FaultInjectionTest::SourcePath(const ManifestEntry& e) {
+  return std::string(kSource) + e.folder + "\\" + e.name;
+}
+
+std::string FaultInjectionTest::UninstallLog() const {
+  std::string contents;
+  machine.files.GetFile(std::string(kTarget) + "\\PM.UNI", &contents);
+  return contents;
+}
+
+std::string FaultInjectionTest::StoredInstallDir() {
+  platform::RegKey key = 0;
+  if (machine.registry.OpenKey(platform::REG_ROOT_CURRENT_USER, "Software\\Nimbra\\Pagemint\\Startup",
+                               platform::RegAccess::QueryValue, &key) != 0)
+    return {};
+  char buffer[400] = "";
+  std::uint32_t size = sizeof buffer - 1;
+  const long read = machine.registry.QueryValue(key, "InstallDir", nullptr, buffer, &size);
+  machine.registry.CloseKey(key);
+  return read == 0 ? std::string(buffer) : std::string();
+}
+
+void FaultInjectionTest::ExpectUndoneTo(const MachineSnapshot& before) {
+  ASSERT_TRUE(m_undone) << "the run never started its undo";
+  const MachineSnapshot after = machine.Snapshot();
+  const FileSystemSnapshot& during = m_atUndo.files;
+
+  // Files and folders: as before, except what is kept and what the install
+  // itself replaced (which the undo must then leave as the install left it).
+  std::vector<std::string> wrong;
+  for (const auto& [key, entry] : after.files) {
+    auto was = before.files.find(key);
+    if (was == before.files.end()) {
+      if (!IsKeptFile(key)) wrong.push_back("left behind: " + entry.path);
+    } else if (was->second != entry && !IsKeptFile(key)) {
+      auto atUndo = during.find(key);
+      if (atUndo == during.end() || atUndo->second != entry) wrong.push_back("changed: " + entry.path);
+    }
+  }
+  for (const auto& [key, entry] : before.files) {
+    if (after.files.count(key)) continue;
+    // Something that was there before the install is gone.
+    wrong.push_back(during.count(key) ? "removed by the undo: " + entry.path : "removed: " + entry.path);
+  }
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " entries differ, the first: " << wrong.front();
+
+  // Registry: as before, plus the kept DLLs' registrations; nothing removed.
+  std::set<std::string> beforeLines(before.registry.begin(), before.registry.end());
+  std::set<std::string> afterLines(after.registry.begin(), after.registry.end());
+  std::vector<std::string> registryWrong;
+  for (const std::string& line : afterLines)
+    if (!beforeLines.count(line) && !IsKeptRegistryLine(line)) registryWrong.push_back("added: " + line);
+  for (const std::string& line : beforeLines)
+    if (!afterLines.count(line)) registryWrong.push_back("removed: " + line);
+  EXPECT_TRUE(registryWrong.empty()) << registryWrong.front();
+
+}
+
+void FaultInjectionTest::ExpectLogListsWhatWasCreated(const MachineSnapshot& before, int sectionsBefore) {
+  const MachineSnapshot after = machine.Snapshot();
+  const std::string logKey = KeyOf(std::string(kTarget) + "\\PM.UNI");
+
+  std::map<std::string, bool> created;  // key -> is a folder
+  for (const auto& [key, entry] : after.files)
+    if (!before.files.count(key) && !IsKeptFile(key) && key != logKey) created[key] = entry.directory;
+
+  const std::vector<std::string> lines = Lines(UninstallLog());
+  int sections = 0;
+  std::size_t first = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == "<UnInstall Infomation>" && ++sections == sectionsBefore + 1) first = i + 1;
+  ASSERT_EQ(sections, sectionsBefore + 1) << "the log does not hold exactly one new section";
+
+  std::vector<std::string> wrong;
+  std::set<std::string> listed;
+  for (std::size_t i = first; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const std::size_t space = line.find(' ');
+    if (space == std::string::npos) {
+      wrong.push_back("not an action line: " + line);
+      continue;
+    }
+    const std::string kind = line.substr(0, space);
+    const std::string key = KeyOf(line.substr(space + 1));
+    if (!listed.insert(key).second) wrong.push_back("listed twice: " + line);
+    auto it = created.find(key);
+    if (it == created.end()) {
+      wrong.push_back("listed but not created by this install: " + line);
+      continue;
+    }
+    if (kind != (it->second ? "2" : "1")) wrong.push_back("wrong kind: " + line);
+  }
+  for (const auto& [key, directory] : created)
+    if (!listed.count(key)) wrong.push_back("created but not listed: " + after.files.at(key).path);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " problems, the first: " << wrong.front();
+}
+
+}  // namespace fault_injection
