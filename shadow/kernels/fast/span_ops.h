@@ -19,9 +19,9 @@ class CSpanOps {
   virtual ~CSpanOps();
   virtual const char* GetName() const = 0;
 
-  // row[k] += plus[k] - minus[k].
-  virtual void AddDifference(std::uint16_t* row, const std::uint16_t* plus, const std::uint16_t* minus,
-                             int count) const = 0;
+  // row[k] += the sum over t < terms of plus[t][k] - minus[t][k].
+  virtual void AddDifferences(std::uint16_t* row, const std::uint16_t* const* plus,
+                              const std::uint16_t* const* minus, int terms, int count) const = 0;
   // row[k] += values[k].
   virtual void AddRow(std::uint16_t* row, const std::uint16_t* values, int count) const = 0;
   // row[k] -= values[k].

@@ -28,16 +28,38 @@ class CSpanOpsAvx2 : public CSpanOpsScalar {
  public:
   const char* GetName() const override { return "avx2"; }
 
-  PAGEMINT_AVX2 void AddDifference(std::uint16_t* row, const std::uint16_t* plus, const std::uint16_t* minus,
-                                   int count) const override {
+  PAGEMINT_AVX2 void AddDifferences(std::uint16_t* row, const std::uint16_t* const* plus,
+                                    const std::uint16_t* const* minus, int terms, int count) const override {
+    // Four vectors of the row stay in registers while every term is added:
+    // one load and one store of the row per element, whatever the number
+    // of terms, and each term's pointers read once per four vectors.
     int k = 0;
-    for (; k + 16 <= count; k += 16) {
-      const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + k));
-      const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plus + k));
-      const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(minus + k));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + k), _mm256_add_epi16(r, _mm256_sub_epi16(p, m)));
+    for (; k + 4 * 16 <= count; k += 4 * 16) {
+      __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + k));
+      __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + k + 16));
+      __m256i s2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + k + 2 * 16));
+      __m256i s3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + k + 3 * 16));
+      for (int t = 0; t < terms; ++t) {
+        const __m256i* p = reinterpret_cast<const __m256i*>(plus[t] + k);
+        const __m256i* m = reinterpret_cast<const __m256i*>(minus[t] + k);
+        s0 = _mm256_add_epi16(s0, _mm256_sub_epi16(_mm256_loadu_si256(p), _mm256_loadu_si256(m)));
+        s1 = _mm256_add_epi16(s1, _mm256_sub_epi16(_mm256_loadu_si256(p + 1), _mm256_loadu_si256(m + 1)));
+        s2 = _mm256_add_epi16(s2, _mm256_sub_epi16(_mm256_loadu_si256(p + 2), _mm256_loadu_si256(m + 2)));
+        s3 = _mm256_add_epi16(s3, _mm256_sub_epi16(_mm256_loadu_si256(p + 3), _mm256_loadu_si256(m + 3)));
+      }
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + k), s0);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + k + 16), s1);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + k + 2 * 16), s2);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + k + 3 * 16), s3);
     }
-    CSpanOpsScalar::AddDifference(row + k, plus + k, minus + k, count - k);
+    for (; k + 16 <= count; k += 16) {
+      __m256i sum = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + k));
+      for (int t = 0; t < terms; ++t)
+        sum = _mm256_add_epi16(sum, _mm256_sub_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(plus[t] + k)),
+                                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(minus[t] + k))));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + k), sum);
+    }
+    AddDifferencesFrom(row, plus, minus, terms, k, count);
   }
 
   PAGEMINT_AVX2 void AddRow(std::uint16_t* row, const std::uint16_t* values, int count) const override {

@@ -8,9 +8,9 @@ CSpanOps::~CSpanOps() {}
 
 const char* CSpanOpsScalar::GetName() const { return "scalar"; }
 
-void CSpanOpsScalar::AddDifference(std::uint16_t* row, const std::uint16_t* plus, const std::uint16_t* minus,
-                                   int count) const {
-  for (int k = 0; k < count; ++k) row[k] = static_cast<std::uint16_t>(row[k] + plus[k] - minus[k]);
+void CSpanOpsScalar::AddDifferences(std::uint16_t* row, const std::uint16_t* const* plus,
+                                    const std::uint16_t* const* minus, int terms, int count) const {
+  AddDifferencesFrom(row, plus, minus, terms, 0, count);
 }
 
 void CSpanOpsScalar::AddRow(std::uint16_t* row, const std::uint16_t* values, int count) const {

@@ -14,8 +14,8 @@ inline std::uint16_t ScaledWeight(double weight, float element) {
 class CSpanOpsScalar : public CSpanOps {
  public:
   const char* GetName() const override;
-  void AddDifference(std::uint16_t* row, const std::uint16_t* plus, const std::uint16_t* minus,
-                     int count) const override;
+  void AddDifferences(std::uint16_t* row, const std::uint16_t* const* plus, const std::uint16_t* const* minus,
+                      int terms, int count) const override;
   void AddRow(std::uint16_t* row, const std::uint16_t* values, int count) const override;
   void SubtractRow(std::uint16_t* row, const std::uint16_t* values, int count) const override;
   void AddConstant(std::uint16_t* row, std::uint16_t value, int count) const override;
@@ -24,6 +24,17 @@ class CSpanOpsScalar : public CSpanOps {
   std::uint16_t PrefixSum(std::uint16_t* values, int count, std::uint16_t carry) const override;
   void ScaleWeights(std::uint16_t* values, const float* weights, float weight, int count) const override;
 };
+
+// AddDifferences for the elements from begin to count, one at a time: the
+// portable form, and the SIMD variants' tail.
+inline void AddDifferencesFrom(std::uint16_t* row, const std::uint16_t* const* plus,
+                               const std::uint16_t* const* minus, int terms, int begin, int count) {
+  for (int k = begin; k < count; ++k) {
+    std::uint16_t sum = row[k];
+    for (int t = 0; t < terms; ++t) sum = static_cast<std::uint16_t>(sum + plus[t][k] - minus[t][k]);
+    row[k] = sum;
+  }
+}
 
 // Byte 3 of a pixel: its alpha.
 inline constexpr int SPAN_ALPHA_BYTE = 3;

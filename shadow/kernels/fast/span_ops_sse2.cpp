@@ -29,16 +29,38 @@ class CSpanOpsSse2 : public CSpanOpsScalar {
  public:
   const char* GetName() const override { return "sse2"; }
 
-  void AddDifference(std::uint16_t* row, const std::uint16_t* plus, const std::uint16_t* minus,
-                     int count) const override {
+  void AddDifferences(std::uint16_t* row, const std::uint16_t* const* plus,
+                                    const std::uint16_t* const* minus, int terms, int count) const override {
+    // Four vectors of the row stay in registers while every term is added:
+    // one load and one store of the row per element, whatever the number
+    // of terms, and each term's pointers read once per four vectors.
     int k = 0;
-    for (; k + 8 <= count; k += 8) {
-      const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
-      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plus + k));
-      const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(minus + k));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), _mm_add_epi16(r, _mm_sub_epi16(p, m)));
+    for (; k + 4 * 8 <= count; k += 4 * 8) {
+      __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
+      __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k + 8));
+      __m128i s2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k + 2 * 8));
+      __m128i s3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k + 3 * 8));
+      for (int t = 0; t < terms; ++t) {
+        const __m128i* p = reinterpret_cast<const __m128i*>(plus[t] + k);
+        const __m128i* m = reinterpret_cast<const __m128i*>(minus[t] + k);
+        s0 = _mm_add_epi16(s0, _mm_sub_epi16(_mm_loadu_si128(p), _mm_loadu_si128(m)));
+        s1 = _mm_add_epi16(s1, _mm_sub_epi16(_mm_loadu_si128(p + 1), _mm_loadu_si128(m + 1)));
+        s2 = _mm_add_epi16(s2, _mm_sub_epi16(_mm_loadu_si128(p + 2), _mm_loadu_si128(m + 2)));
+        s3 = _mm_add_epi16(s3, _mm_sub_epi16(_mm_loadu_si128(p + 3), _mm_loadu_si128(m + 3)));
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), s0);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k + 8), s1);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k + 2 * 8), s2);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k + 3 * 8), s3);
     }
-    CSpanOpsScalar::AddDifference(row + k, plus + k, minus + k, count - k);
+    for (; k + 8 <= count; k += 8) {
+      __m128i sum = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
+      for (int t = 0; t < terms; ++t)
+        sum = _mm_add_epi16(sum, _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(plus[t] + k)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(minus[t] + k))));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), sum);
+    }
+    AddDifferencesFrom(row, plus, minus, terms, k, count);
   }
 
   void AddRow(std::uint16_t* row, const std::uint16_t* values, int count) const override {

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 #include "shadow/kernels/fast/kernel_access.h"
 #include "shadow/kernels/fast/span_ops_scalar.h"
 
 CWallScan::CWallScan(const CSpanOps& ops)
-    : m_ops(ops), m_weight(0.0f), m_kernelWidth(0), m_values(), m_first(0), m_last(-1) {}
+    : m_ops(ops), m_weight(0.0f), m_kernelWidth(0), m_kernelHeight(0), m_values(), m_ringStride(0) {}
 
 CWallScan::~CWallScan() {}
 
@@ -19,20 +20,34 @@ bool CWallScan::Scan(const CIntPair& shadowPosition, const CAlphaChannel& object
   BuildValues(rows, GetWallOpacity(kernel));
   CSheet<short>& target = *GetKernelTarget(kernel);
   const int height = rows.GetHeight();
-  const int kernelHeight = weights.GetHeight();
   const int targetHeight = target.GetHeight();
-  // Room for one row's prefix sums with a kernel's width of padding on
-  // either side; sized once per rendering.
-  m_prefix.assign(static_cast<std::size_t>(rows.GetWidth()) + 2 * static_cast<std::size_t>(m_kernelWidth) + 2, 0);
+  // Sized once per rendering.
+  m_ringStride = static_cast<std::size_t>(rows.GetWidth()) + 2 * static_cast<std::size_t>(m_kernelWidth) + 1;
+  m_ring.assign(m_ringStride * static_cast<std::size_t>(m_kernelHeight), 0);
+  m_slotFirst.assign(static_cast<std::size_t>(m_kernelHeight), 0);
+  m_slotLast.assign(static_cast<std::size_t>(m_kernelHeight), -1);
+  m_plus.assign(static_cast<std::size_t>(m_kernelHeight), nullptr);
+  m_minus.assign(static_cast<std::size_t>(m_kernelHeight), nullptr);
 
   kernel.Begin(shadowPosition, object.GetPosition());
+  // NextRow moves the placement one row down and back to the row's start,
+  // so object row y lies at origin + (0, y) and is the last of the rows
+  // that reach target row origin.y + y.
+  const CIntPair origin = GetWallPlacement(kernel);
   for (int y = 0; y < height; ++y) {
-    const CIntPair placement = GetWallPlacement(kernel);
-    const long long top = placement.y;
-    const bool reachesTarget = top < targetHeight && top + kernelHeight > 0;
-    if (reachesTarget && BuildPrefix(rows.GetRow(y), rows.GetWidth(), rows.GetMask())) DepositRow(target, placement);
+    const long long top = GetWallPlacement(kernel).y;
+    const int slot = y % m_kernelHeight;
+    if (top < targetHeight && top + m_kernelHeight > 0)
+      BuildPrefix(slot, rows.GetRow(y), rows.GetWidth(), rows.GetMask());
+    else
+      ClearSlot(slot);
+    if (top >= 0 && top < targetHeight) DepositTargetRow(target, top, origin, y + 1);
     kernel.NextRow();
   }
+  // The target rows below the last object row, reached by its disc.
+  for (long long ty = static_cast<long long>(origin.y) + height;
+       ty < static_cast<long long>(origin.y) + height + m_kernelHeight - 1; ++ty)
+    if (ty >= 0 && ty < targetHeight) DepositTargetRow(target, ty, origin, height);
   return true;
 }
 
@@ -41,6 +56,7 @@ bool CWallScan::FindSpans(const CSheet<float>& weights) {
   const int height = weights.GetHeight();
   const float* elements = weights.GetElements();
   m_kernelWidth = width;
+  m_kernelHeight = height;
   m_weight = 0.0f;
   m_spanStart.assign(static_cast<std::size_t>(height), 0);
   m_spanEnd.assign(static_cast<std::size_t>(height), 0);
@@ -62,7 +78,7 @@ bool CWallScan::FindSpans(const CSheet<float>& weights) {
     m_spanStart[static_cast<std::size_t>(j)] = start;
     m_spanEnd[static_cast<std::size_t>(j)] = end;
   }
-  return true;
+  return height > 0;
 }
 
 void CWallScan::BuildValues(const CObjectRows& rows, float opacity) {
@@ -78,59 +94,77 @@ void CWallScan::BuildValues(const CObjectRows& rows, float opacity) {
   }
 }
 
-bool CWallScan::BuildPrefix(const unsigned char* alpha, int width, unsigned char mask) {
+void CWallScan::ClearSlot(int slot) {
+  m_slotFirst[static_cast<std::size_t>(slot)] = 0;
+  m_slotLast[static_cast<std::size_t>(slot)] = -1;
+}
+
+void CWallScan::BuildPrefix(int slot, const unsigned char* alpha, int width, unsigned char mask) {
   // Uncovered pixels add nothing, so the sums need only run from the first
   // covered pixel to the last.
   const unsigned char* pixels = alpha - SPAN_ALPHA_BYTE;
   const int first = m_ops.FindFirstCovered(pixels, width, mask);
-  if (first == width) return false;
+  if (first == width) {
+    ClearSlot(slot);
+    return;
+  }
   const int last = m_ops.FindLastCovered(pixels, width, mask);
-  m_first = first;
-  m_last = last;
+  m_slotFirst[static_cast<std::size_t>(slot)] = first;
+  m_slotLast[static_cast<std::size_t>(slot)] = last;
 
-  // m_prefix[k] is the sum of the amounts of the pixels x < k + first -
-  // kernelWidth: zero up to k = kernelWidth, the row's total from k = last -
-  // first + kernelWidth + 1 on. The padding lets DepositRow read sums up to
-  // a kernel's width before first and after last without clamping.
-  std::uint16_t* prefix = m_prefix.data();
+  std::uint16_t* prefix = m_ring.data() + m_ringStride * static_cast<std::size_t>(slot);
   const int pad = m_kernelWidth;
   const int count = last - first + 1;
-  std::fill(prefix, prefix + pad + 1, 0);
-  std::uint16_t* sums = prefix + pad + 1;
+  // Zero up to the sum before pixel first + 1 ...
+  std::fill(prefix, prefix + pad + first + 1, 0);
+  // ... the running sums up to the one before last + 1 ...
+  std::uint16_t* sums = prefix + pad + first + 1;
   const unsigned char* pixel = alpha + static_cast<std::ptrdiff_t>(first) * OBJECT_PIXEL_STEP;
   for (int k = 0; k < count; ++k, pixel += OBJECT_PIXEL_STEP) sums[k] = m_values[*pixel];
   const std::uint16_t total = m_ops.PrefixSum(sums, count, 0);
-  std::fill(sums + count, sums + count + pad + 1, total);
-  return true;
+  // ... and the row's total after it.
+  std::fill(sums + count, prefix + m_ringStride, total);
 }
 
-void CWallScan::DepositRow(CSheet<short>& target, const CIntPair& placement) {
+void CWallScan::DepositTargetRow(CSheet<short>& target, long long ty, const CIntPair& origin, int rows) {
   const int targetWidth = target.GetWidth();
-  const int targetHeight = target.GetHeight();
-  const int kernelHeight = static_cast<int>(m_spanStart.size());
-  // short and unsigned short may alias; the sums are unsigned modulo 65536.
-  std::uint16_t* elements = reinterpret_cast<std::uint16_t*>(target.GetElements());
-  const std::uint16_t* prefix = m_prefix.data();
-  // Index in m_prefix of the sum over pixels before i: i - base.
-  const long long base = static_cast<long long>(m_first) - m_kernelWidth;
-  for (int j = 0; j < kernelHeight; ++j) {
+  // The object rows that reach ty, one disc row each, and the columns they
+  // reach: cell tx gets the pixels x of object row y with
+  // start <= tx - origin.x - x < end, j = ty - origin.y - y.
+  long long lo = std::numeric_limits<long long>::max();
+  long long hi = std::numeric_limits<long long>::min();
+  for (int j = 0; j < m_kernelHeight; ++j) {
+    const long long y = ty - origin.y - j;
+    if (y < 0 || y >= rows || m_spanStart[static_cast<std::size_t>(j)] == m_spanEnd[static_cast<std::size_t>(j)])
+      continue;
+    const std::size_t slot = static_cast<std::size_t>(y % m_kernelHeight);
+    if (m_slotLast[slot] < m_slotFirst[slot]) continue;
+    lo = std::min(lo, static_cast<long long>(origin.x) + m_slotFirst[slot] + m_spanStart[static_cast<std::size_t>(j)]);
+    hi = std::max(hi, static_cast<long long>(origin.x) + m_slotLast[slot] + m_spanEnd[static_cast<std::size_t>(j)]);
+  }
+  lo = std::max<long long>(lo, 0);
+  hi = std::min<long long>(hi, targetWidth);
+  if (lo >= hi) return;
+
+  // Over lo .. hi every term reads inside its padded row (outside its own
+  // columns its two sums are equal and cancel): the pixels x in
+  // (tx - origin.x - end, tx - origin.x - start] are the sum before
+  // tx - origin.x - start + 1 minus the sum before tx - origin.x - end + 1.
+  int terms = 0;
+  for (int j = 0; j < m_kernelHeight; ++j) {
+    const long long y = ty - origin.y - j;
     const int start = m_spanStart[static_cast<std::size_t>(j)];
     const int end = m_spanEnd[static_cast<std::size_t>(j)];
-    if (start == end) continue;
-    const long long ty = static_cast<long long>(placement.y) + j;
-    if (ty < 0 || ty >= targetHeight) continue;
-    // Cell tx gets the pixels x with start <= tx - placement.x - x < end.
-    long long txLo = static_cast<long long>(placement.x) + m_first + start;
-    long long txHi = static_cast<long long>(placement.x) + m_last + end;  // one past the last
-    txLo = std::max<long long>(txLo, 0);
-    txHi = std::min<long long>(txHi, targetWidth);
-    if (txLo >= txHi) continue;
-    // Pixels x in (tx - placement.x - end, tx - placement.x - start]: the
-    // prefix before tx - placement.x - start + 1 minus the one before
-    // tx - placement.x - end + 1.
-    const long long plus = txLo - placement.x - start + 1 - base;
-    const long long minus = txLo - placement.x - end + 1 - base;
-    std::uint16_t* row = elements + static_cast<std::size_t>(ty) * static_cast<std::size_t>(targetWidth);
-    m_ops.AddDifference(row + txLo, prefix + plus, prefix + minus, static_cast<int>(txHi - txLo));
+    if (y < 0 || y >= rows || start == end) continue;
+    const std::size_t slot = static_cast<std::size_t>(y % m_kernelHeight);
+    if (m_slotLast[slot] < m_slotFirst[slot]) continue;
+    const std::uint16_t* sums = m_ring.data() + m_ringStride * slot + m_kernelWidth;
+    m_plus[static_cast<std::size_t>(terms)] = sums + (lo - origin.x - start + 1);
+    m_minus[static_cast<std::size_t>(terms)] = sums + (lo - origin.x - end + 1);
+    ++terms;
   }
+  // short and unsigned short may alias; the sums are unsigned modulo 65536.
+  std::uint16_t* row = reinterpret_cast<std::uint16_t*>(target.GetElements()) +
+                       static_cast<std::size_t>(ty) * static_cast<std::size_t>(targetWidth);
+  m_ops.AddDifferences(row + lo, m_plus.data(), m_minus.data(), terms, static_cast<int>(hi - lo));
 }

@@ -8,7 +8,12 @@
 // object row: the difference of two prefix sums of that row. That is O(disc
 // height) per pixel instead of O(disc area), and modulo 65536 the regrouped
 // sums are the reference's bits.
+//
+// The scan keeps the prefix sums of the last disc-height object rows and
+// finishes one target row at a time, adding the terms of all the object
+// rows that reach it in one pass over the row.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -36,20 +41,32 @@ class CWallScan {
   virtual bool FindSpans(const CSheet<float>& weights);
   // The amount each alpha byte deposits per disc cell.
   virtual void BuildValues(const CObjectRows& rows, float opacity);
-  // Prefix sums of one object row's amounts (alpha: the row's first alpha
-  // byte); false for a row without covered pixels. Sets m_first and m_last,
-  // the first and last covered pixel.
-  virtual bool BuildPrefix(const unsigned char* alpha, int width, unsigned char mask);
-  // Adds the row's spans to the target rows below the placement.
-  virtual void DepositRow(CSheet<short>& target, const CIntPair& placement);
+  // Fills slot with the prefix sums of one object row's amounts (alpha: the
+  // row's first alpha byte), or marks it empty for a row without covered
+  // pixels.
+  virtual void BuildPrefix(int slot, const unsigned char* alpha, int width, unsigned char mask);
+  // Marks slot as a row that deposits nothing.
+  virtual void ClearSlot(int slot);
+  // Adds to target row ty what object rows 0 .. rows - 1 deposit there;
+  // origin is the placement of object row 0.
+  virtual void DepositTargetRow(CSheet<short>& target, long long ty, const CIntPair& origin, int rows);
 
   const CSpanOps& m_ops;
   std::vector<int> m_spanStart;  // per weight row: first non-zero column
   std::vector<int> m_spanEnd;    // per weight row: one past the last (equal to start: empty)
   float m_weight;                // the one non-zero weight
   int m_kernelWidth;
-  std::uint16_t m_values[256];   // per alpha byte: the amount per disc cell
-  std::vector<std::uint16_t> m_prefix;
-  int m_first;
-  int m_last;
+  int m_kernelHeight;
+  std::uint16_t m_values[256];  // per alpha byte: the amount per disc cell
+  // Prefix sums of the last m_kernelHeight object rows, row y in slot
+  // y % m_kernelHeight. Element kernelWidth + i of a slot is the sum of the
+  // amounts of the pixels before pixel i, for i from -kernelWidth to
+  // width + kernelWidth: the padding lets a row be read a kernel's width
+  // beyond either end without clamping.
+  std::vector<std::uint16_t> m_ring;
+  std::size_t m_ringStride;
+  std::vector<int> m_slotFirst;  // first covered pixel of the slot's row
+  std::vector<int> m_slotLast;   // last covered pixel; below first: none
+  std::vector<const std::uint16_t*> m_plus;   // one target row's terms
+  std::vector<const std::uint16_t*> m_minus;
 };
