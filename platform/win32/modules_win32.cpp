@@ -13,6 +13,61 @@ namespace platform::win32 {
 
 namespace {
 HMODULE ToHmodule(ModuleHandle module) { return static_cast<HMODULE>(module); }
+
+// Casts a GetProcAddress result to the function type it is known to have,
+// through void(*)(), the one function-pointer type a cast to any other is
+// allowed from without a warning.
+template <typename Function>
+Function ProcAddress(HMODULE module, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
+}
+
+// VERSION.DLL is not one of the system's known DLLs, so a static import of
+// it, or LoadLibraryA by its bare name, would find a copy planted beside the
+// installer (on a CD or in a download folder) before the system's own. It is
+// therefore loaded from the system folder by its full path, and freed again
+// when the version has been read.
+class CVersionLibrary {
+ public:
+  typedef DWORD(WINAPI* SizeFunction)(LPCSTR, LPDWORD);
+  typedef BOOL(WINAPI* InfoFunction)(LPCSTR, DWORD, DWORD, LPVOID);
+  typedef BOOL(WINAPI* QueryFunction)(LPCVOID, LPCSTR, LPVOID*, PUINT);
+
+  CVersionLibrary() {
+    static const char kName[] = "\\version.dll";
+    char path[MAX_PATH];
+    const UINT length = ::GetSystemDirectoryA(path, MAX_PATH);
+    // 0 is failure; a length that leaves no room for the name means the
+    // folder did not fit (or would not with the name).
+    if (length == 0 || length + sizeof kName > MAX_PATH) return;
+    lstrcpyA(path + length, kName);
+    m_module = ::LoadLibraryA(path);
+    if (m_module == nullptr) return;
+    m_size = ProcAddress<SizeFunction>(m_module, "GetFileVersionInfoSizeA");
+    m_info = ProcAddress<InfoFunction>(m_module, "GetFileVersionInfoA");
+    m_query = ProcAddress<QueryFunction>(m_module, "VerQueryValueA");
+  }
+  ~CVersionLibrary() {
+    if (m_module != nullptr) ::FreeLibrary(m_module);
+  }
+  CVersionLibrary(const CVersionLibrary&) = delete;
+  CVersionLibrary& operator=(const CVersionLibrary&) = delete;
+
+  bool IsLoaded() const { return m_size != nullptr && m_info != nullptr && m_query != nullptr; }
+  DWORD GetFileVersionInfoSize(LPCSTR path, LPDWORD handle) const { return m_size(path, handle); }
+  BOOL GetFileVersionInfo(LPCSTR path, DWORD handle, DWORD size, LPVOID data) const {
+    return m_info(path, handle, size, data);
+  }
+  BOOL VerQueryValue(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, PUINT length) const {
+    return m_query(block, subBlock, buffer, length);
+  }
+
+ private:
+  HMODULE m_module = nullptr;
+  SizeFunction m_size = nullptr;
+  InfoFunction m_info = nullptr;
+  QueryFunction m_query = nullptr;
+};
 }  // namespace
 
 std::uint32_t CWin32Modules::GetModulePath(ModuleHandle module, char* buffer, std::uint32_t size) {
@@ -47,15 +102,17 @@ std::uint32_t CWin32Modules::SearchLibrary(const char* name, const char* extensi
 }
 
 bool CWin32Modules::GetFileVersion(const char* path, FileVersion* version) {
+  CVersionLibrary library;
+  if (!library.IsLoaded()) return false;
   DWORD ignored = 0;
-  const DWORD size = ::GetFileVersionInfoSizeA(path, &ignored);
+  const DWORD size = library.GetFileVersionInfoSize(path, &ignored);
   if (size == 0) return false;
   std::vector<char> data(size);
-  if (!::GetFileVersionInfoA(path, 0, size, data.data())) return false;
+  if (!library.GetFileVersionInfo(path, 0, size, data.data())) return false;
   void* block = nullptr;
   UINT blockSize = 0;
   char root[] = "\\";
-  if (!::VerQueryValueA(data.data(), root, &block, &blockSize) || block == nullptr ||
+  if (!library.VerQueryValue(data.data(), root, &block, &blockSize) || block == nullptr ||
       blockSize < sizeof(VS_FIXEDFILEINFO))
     return false;
   const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(block);

@@ -1,5 +1,6 @@
 // The module service on Win32: KERNEL32's module and library calls,
-// VERSION's version-resource reads, USER32's LoadStringA and OLE32's
+// VERSION's version-resource reads (VERSION.DLL loaded from the system
+// folder by full path, never found by name), USER32's LoadStringA and OLE32's
 // StringFromCLSID, one call each.
 #pragma once
 #include "platform/modules.h"
