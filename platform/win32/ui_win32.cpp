@@ -77,8 +77,10 @@ INT_PTR CALLBACK PageThunk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return FALSE;
   }
   bool handled = procedure(hwnd, message);
-  // TRUE from WM_INITDIALOG lets the dialog manager give the focus.
+  // TRUE from WM_INITDIALOG lets the dialog manager give the focus;
+  // WM_ACTIVATE goes on to the dialog manager, which restores the focus.
   if (msg == WM_INITDIALOG) return TRUE;
+  if (msg == WM_ACTIVATE) return FALSE;
   return handled ? TRUE : FALSE;
 }
 
