@@ -16,6 +16,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/wine-wizard.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 source="$work/CD"
 mkdir -p "$source" "$shots"
+rm -f "$shots"/*.png  # only what this run saw
 cp "$cd_setup" "$source/CdSetup.exe"
 cp "$net_setup" "$source/NetSetup.exe"
 : >"$source/LongFilename.txt"

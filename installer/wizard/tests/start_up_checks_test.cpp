@@ -71,7 +71,7 @@ std::vector<CheckCase> CheckCases() {
        "Older File Detected"},
       {"oleaut_2_30", 1, 4, FileVersion{2, 30}, Msvcrt::InSystemFolder, true, "", ""},
       {"oleaut_3_0", 2, 5, FileVersion{3, 0}, Msvcrt::InSystemFolder, true, "", ""},
-      {"oleaut_without_version", 1, 4, std::nullopt, Msvcrt::InSystemFolder, true, "", ""},
+      {"oleaut_missing_or_without_version", 1, 4, std::nullopt, Msvcrt::InSystemFolder, true, "", ""},
       {"msvcrt_beside_installer", 1, 4, v2_20, Msvcrt::BesideInstaller, true, "", ""},
       {"msvcrt_path_longer_than_room", 1, 4, v2_20, Msvcrt::FoundPathTooLong, true, "", ""},
   };
