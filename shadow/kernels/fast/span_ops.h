@@ -33,6 +33,9 @@ class CSpanOps {
   virtual int FindFirstCovered(const unsigned char* pixels, int count, unsigned char mask) const = 0;
   // The last such pixel; -1 when there is none.
   virtual int FindLastCovered(const unsigned char* pixels, int count, unsigned char mask) const = 0;
+  // values[k] = table[alpha of pixel k], for count pixels.
+  virtual void LookUpAlpha(std::uint16_t* values, const unsigned char* pixels, int count,
+                           const std::uint16_t* table) const = 0;
   // values[k] = carry + values[0] + ... + values[k], in place; returns the
   // last sum (carry when count is 0).
   virtual std::uint16_t PrefixSum(std::uint16_t* values, int count, std::uint16_t carry) const = 0;

@@ -37,6 +37,11 @@ int CSpanOpsScalar::FindLastCovered(const unsigned char* pixels, int count, unsi
   return k;
 }
 
+void CSpanOpsScalar::LookUpAlpha(std::uint16_t* values, const unsigned char* pixels, int count,
+                                 const std::uint16_t* table) const {
+  for (int k = 0; k < count; ++k) values[k] = table[pixels[static_cast<std::ptrdiff_t>(k) * 4 + SPAN_ALPHA_BYTE]];
+}
+
 std::uint16_t CSpanOpsScalar::PrefixSum(std::uint16_t* values, int count, std::uint16_t carry) const {
   for (int k = 0; k < count; ++k) {
     carry = static_cast<std::uint16_t>(carry + values[k]);

@@ -21,6 +21,8 @@ class CSpanOpsScalar : public CSpanOps {
   void AddConstant(std::uint16_t* row, std::uint16_t value, int count) const override;
   int FindFirstCovered(const unsigned char* pixels, int count, unsigned char mask) const override;
   int FindLastCovered(const unsigned char* pixels, int count, unsigned char mask) const override;
+  void LookUpAlpha(std::uint16_t* values, const unsigned char* pixels, int count,
+                   const std::uint16_t* table) const override;
   std::uint16_t PrefixSum(std::uint16_t* values, int count, std::uint16_t carry) const override;
   void ScaleWeights(std::uint16_t* values, const float* weights, float weight, int count) const override;
 };

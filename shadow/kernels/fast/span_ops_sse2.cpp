@@ -124,6 +124,32 @@ class CSpanOpsSse2 : public CSpanOpsScalar {
     return CSpanOpsScalar::FindLastCovered(pixels, end, mask);
   }
 
+  void LookUpAlpha(std::uint16_t* values, const unsigned char* pixels, int count,
+                   const std::uint16_t* table) const override {
+    // Inside a shape sixteen pixels in a row mostly share one alpha: then
+    // one value fills them all.
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int k = 0;
+    for (; k + 16 <= count; k += 16) {
+      const unsigned char* block = pixels + static_cast<std::ptrdiff_t>(k) * 4;
+      const __m128i* p = reinterpret_cast<const __m128i*>(block);
+      const unsigned char alpha = block[SPAN_ALPHA_BYTE];
+      const __m128i same = _mm_set1_epi32(static_cast<int>(static_cast<unsigned>(alpha) << 24));
+      const __m128i e0 = _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(p), alphaBits), same);
+      const __m128i e1 = _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(p + 1), alphaBits), same);
+      const __m128i e2 = _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(p + 2), alphaBits), same);
+      const __m128i e3 = _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(p + 3), alphaBits), same);
+      if (_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(e0, e1), _mm_and_si128(e2, e3))) == 0xFFFF) {
+        const __m128i value = _mm_set1_epi16(static_cast<short>(table[alpha]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + k), value);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + k + 8), value);
+      } else {
+        CSpanOpsScalar::LookUpAlpha(values + k, block, 16, table);
+      }
+    }
+    CSpanOpsScalar::LookUpAlpha(values + k, pixels + static_cast<std::ptrdiff_t>(k) * 4, count - k, table);
+  }
+
   std::uint16_t PrefixSum(std::uint16_t* values, int count, std::uint16_t carry) const override {
     // Eight running sums at a time: three shifted additions make each lane
     // the sum of the lanes up to it, and the carry is the previous block's

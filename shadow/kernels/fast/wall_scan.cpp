@@ -119,8 +119,7 @@ void CWallScan::BuildPrefix(int slot, const unsigned char* alpha, int width, uns
   std::fill(prefix, prefix + pad + first + 1, 0);
   // ... the running sums up to the one before last + 1 ...
   std::uint16_t* sums = prefix + pad + first + 1;
-  const unsigned char* pixel = alpha + static_cast<std::ptrdiff_t>(first) * OBJECT_PIXEL_STEP;
-  for (int k = 0; k < count; ++k, pixel += OBJECT_PIXEL_STEP) sums[k] = m_values[*pixel];
+  m_ops.LookUpAlpha(sums, pixels + static_cast<std::ptrdiff_t>(first) * OBJECT_PIXEL_STEP, count, m_values);
   const std::uint16_t total = m_ops.PrefixSum(sums, count, 0);
   // ... and the row's total after it.
   std::fill(sums + count, prefix + m_ringStride, total);
