@@ -20,7 +20,9 @@ while IFS= read -r line; do
       timeout 20 import -window root "$png" >/dev/null 2>&1 || echo "  (screenshot $png failed)"
       : >"$png.done"
       ;;
-    PAGEMINT-EXIT\ *) status=${line#PAGEMINT-EXIT } ;;
+    # Programs the installer started (the fonts folder's explorer window)
+    # may hold the output open after the driver ended.
+    PAGEMINT-EXIT\ *) status=${line#PAGEMINT-EXIT }; break ;;
     *) printf '%s\n' "$line" ;;
   esac
 done < <(
@@ -28,6 +30,4 @@ done < <(
     "$here/../../tools/wine/run.sh" "$driver" "$scenario" "$image" --shots "$shots" "$@" 2>&1
   echo "PAGEMINT-EXIT $?"
 )
-# The installer's explorer window for the fonts folder and any left-over
-# program of the prefix must not outlive the scenario's checks.
 exit "$status"
