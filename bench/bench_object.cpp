@@ -28,7 +28,7 @@ std::vector<unsigned char> MakeBenchObject(int size) {
       const double dx = std::max(std::max(x0 + corner - px, px - (x1 - corner)), 0.0);
       const double dy = std::max(std::max(y0 + corner - py, py - (y1 - corner)), 0.0);
       const double box = (dx > 0 && dy > 0) ? corner - std::hypot(dx, dy)
-                                             : std::min(std::min(px - x0, x1 - px), std::min(py - y0, y1 - py));
+                                            : std::min(std::min(px - x0, x1 - px), std::min(py - y0, y1 - py));
       pixels[(static_cast<std::size_t>(y) * size + x) * 4 + 3] = std::max(EdgeAlpha(disc), EdgeAlpha(box));
     }
   }

@@ -53,8 +53,8 @@ void RegisterAll() {
         for (int blur : BENCH_BLURS) {
           const std::string name = std::string(kernel.name) + "/" + GetShadowPathName(path) + "/" +
                                    std::to_string(size) + "/blur" + std::to_string(blur);
-          benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(
-              name.c_str(), RenderShadowBenchmark, kernel.type, path, size, blur);
+          benchmark::internal::Benchmark* b =
+              benchmark::RegisterBenchmark(name.c_str(), RenderShadowBenchmark, kernel.type, path, size, blur);
           b->Unit(benchmark::kMillisecond)->UseRealTime();
           const double cells = static_cast<double>(size) * size * ((blur | 1) * (blur | 1));
           if (path == SHADOW_PATH_REFERENCE && cells >= BENCH_REFERENCE_SLOW_PIXEL_CELLS) b->Iterations(1);

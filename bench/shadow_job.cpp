@@ -15,21 +15,16 @@ void Require(HRESULT result, const char* what) {
 
 }  // namespace
 
-CShadowJob::CShadowJob(const std::vector<unsigned char>& object, int width, int height,
-                       const ShadowSettings& settings)
-    : m_component(new CComUmbracast()),
-      m_object(object),
-      m_objectWidHei(width, height),
-      m_objectPosition(0, 0) {
+CShadowJob::CShadowJob(const std::vector<unsigned char>& object, int width, int height, const ShadowSettings& settings)
+    : m_component(new CComUmbracast()), m_object(object), m_objectWidHei(width, height), m_objectPosition(0, 0) {
   m_component->AddRef();
-  m_component->SetParameters(&settings.shadowType, &settings.opacity, &settings.blur, &settings.offset,
-                             &settings.angle, &settings.scale);
+  m_component->SetParameters(&settings.shadowType, &settings.opacity, &settings.blur, &settings.offset, &settings.angle,
+                             &settings.scale);
   m_component->SetBaseline(&settings.baseline);
   unsigned char* objectPixels = m_object.data();
   CIntPair* objectWidHei = &m_objectWidHei;
   CIntPair* objectPosition = &m_objectPosition;
-  Require(m_component->GetShadowRect(&m_shadowWidHei, &m_shadowPosition, &objectPixels, &objectWidHei,
-                                     &objectPosition),
+  Require(m_component->GetShadowRect(&m_shadowWidHei, &m_shadowPosition, &objectPixels, &objectWidHei, &objectPosition),
           "GetShadowRect");
   m_shadow.assign(static_cast<std::size_t>(m_shadowWidHei.x) * m_shadowWidHei.y * 4, 0);
 }

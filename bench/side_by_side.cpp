@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 // Repetitions per measurement; the median of them is reported. The
 // reference at blur 31 takes a second or more per run, so it gets fewer.
-const int SIDE_FAST_RUNS = 15;
+const int SIDE_FAST_RUNS = 31;
 const int SIDE_SLOW_RUNS = 3;
 // Throughput: each trial is every thread rendering SIDE_THROUGHPUT_ROUNDS
 // shadows (a quarter of a second or more); the median trial counts.
@@ -65,8 +65,7 @@ double TimeShadow(const std::vector<unsigned char>& object, int width, int heigh
 
 // The fast and the reference rendering of the same shadow must be the same
 // bytes; a benchmark of a wrong answer is worthless.
-bool SameOnBothPaths(const std::vector<unsigned char>& object, int width, int height,
-                     const ShadowSettings& settings) {
+bool SameOnBothPaths(const std::vector<unsigned char>& object, int width, int height, const ShadowSettings& settings) {
   CShadowJob fast(object, width, height, settings);
   CShadowJob reference(object, width, height, settings);
   SetShadowPathForTesting(SHADOW_PATH_FAST);

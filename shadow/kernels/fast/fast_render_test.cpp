@@ -31,8 +31,8 @@ struct RenderCase {
   std::string Describe() const {
     std::ostringstream s;
     s << "type " << shadowType << " opacity " << opacity << " blur " << blur << " offset (" << offset.x << ", "
-      << offset.y << ") angle " << angle << " scale " << scale << " baseline " << baseline << " inverted "
-      << inverted << " bottomUp " << bottomUp << " object " << objectWidHei.x << "x" << objectWidHei.y;
+      << offset.y << ") angle " << angle << " scale " << scale << " baseline " << baseline << " inverted " << inverted
+      << " bottomUp " << bottomUp << " object " << objectWidHei.x << "x" << objectWidHei.y;
     return s.str();
   }
 };

@@ -1,6 +1,8 @@
 // The fast scans against the kernels' direct splat, bit for bit, over
 // thousands of generated objects, parameters, flags and target placements,
 // for every SIMD variant this processor runs.
+#include "shadow/kernels/fast/fast_scan.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "shadow/kernels/fast/fast_scan.h"
 #include "shadow/kernels/fast/kernel_access.h"
 #include "shadow/kernels/fast/shadow_path.h"
 #include "shadow/kernels/kernel_floor.h"
@@ -188,8 +189,7 @@ ShadowCase DrawCase(int index, std::mt19937& random) {
 // A kernel for the case; for the floor kernel object must be the case's.
 std::unique_ptr<CKernel> MakeKernel(const ShadowCase& c, CSheet<short>* target, const CAlphaChannel& object) {
   if (c.floor)
-    return std::unique_ptr<CKernel>(
-        new CKernelFloor(c.opacity, c.blur, c.angle, c.scale, target, object, c.baseline));
+    return std::unique_ptr<CKernel>(new CKernelFloor(c.opacity, c.blur, c.angle, c.scale, target, object, c.baseline));
   return std::unique_ptr<CKernel>(new CKernelWall(c.opacity, c.blur, c.offset, target));
 }
 
@@ -325,10 +325,10 @@ TEST_F(FastScanTest, LargeObjectsAndWrappingSumsMatchTheReference) {
     TargetFill fill;
   };
   const Row rows[] = {
-      {false, 31, 1.0f, SHAPE_SOLID, FILL_NEAR_WRAP},  {true, 31, 1.0f, SHAPE_SOLID, FILL_NEAR_WRAP},
-      {false, 31, 0.7f, SHAPE_DISC, FILL_RANDOM},       {true, 31, 0.7f, SHAPE_ROUNDED_RECT, FILL_RANDOM},
-      {false, 15, 0.5f, SHAPE_NOISE, FILL_ZERO},        {true, 15, 0.5f, SHAPE_RUNS, FILL_ZERO},
-      {false, 0, 1.0f, SHAPE_RUNS, FILL_NEAR_WRAP},     {true, 0, 1.0f, SHAPE_NOISE, FILL_NEAR_WRAP},
+      {false, 31, 1.0f, SHAPE_SOLID, FILL_NEAR_WRAP}, {true, 31, 1.0f, SHAPE_SOLID, FILL_NEAR_WRAP},
+      {false, 31, 0.7f, SHAPE_DISC, FILL_RANDOM},     {true, 31, 0.7f, SHAPE_ROUNDED_RECT, FILL_RANDOM},
+      {false, 15, 0.5f, SHAPE_NOISE, FILL_ZERO},      {true, 15, 0.5f, SHAPE_RUNS, FILL_ZERO},
+      {false, 0, 1.0f, SHAPE_RUNS, FILL_NEAR_WRAP},   {true, 0, 1.0f, SHAPE_NOISE, FILL_NEAR_WRAP},
   };
   std::mt19937 random(FAST_SCAN_TEST_SEED + 1);
   int index = 0;

@@ -56,8 +56,8 @@ void CFloorScan::DepositRow(CSheet<short>& target, const CSheet<float>& weights,
   const int kernelHeight = weights.GetHeight();
   // Weight rows that land on the target.
   const int jFirst = static_cast<int>(std::max<long long>(0, -static_cast<long long>(placement.y)));
-  const int jEnd = static_cast<int>(
-      std::min<long long>(kernelHeight, static_cast<long long>(targetHeight) - placement.y));
+  const int jEnd =
+      static_cast<int>(std::min<long long>(kernelHeight, static_cast<long long>(targetHeight) - placement.y));
   if (jFirst >= jEnd) return;
   if (m_amounts.size() < static_cast<std::size_t>(kernelWidth)) {
     m_amounts.resize(static_cast<std::size_t>(kernelWidth));
@@ -77,7 +77,8 @@ void CFloorScan::DepositRow(CSheet<short>& target, const CSheet<float>& weights,
     const bool onTarget = left < targetWidth && left + (end - x) + kernelWidth > 0;
     if (m_pixelDeposits[a] && onTarget) {
       for (int j = jFirst; j < jEnd; ++j) {
-        std::uint16_t* row = elements + static_cast<std::size_t>(placement.y + j) * static_cast<std::size_t>(targetWidth);
+        std::uint16_t* row =
+            elements + static_cast<std::size_t>(placement.y + j) * static_cast<std::size_t>(targetWidth);
         DepositRun(row, targetWidth, weightElements + static_cast<std::ptrdiff_t>(j) * kernelWidth, kernelWidth, left,
                    end - x, m_pixelWeights[a]);
       }

@@ -35,7 +35,5 @@ inline const CSheet<float>& GetKernelWeights(const CKernel& kernel) {
 inline CSheet<short>* GetKernelTarget(const CKernel& kernel) { return kernel_access::CKernelFields::Target(kernel); }
 inline CIntPair GetWallPlacement(const CKernelWall& kernel) { return kernel_access::CKernelFields::Placement(kernel); }
 inline float GetWallOpacity(const CKernelWall& kernel) { return kernel_access::CKernelFields::Opacity(kernel); }
-inline CIntPair GetFloorPlacement(const CKernelFloor& kernel) {
-  return kernel_access::CFloorFields::Placement(kernel);
-}
+inline CIntPair GetFloorPlacement(const CKernelFloor& kernel) { return kernel_access::CFloorFields::Placement(kernel); }
 inline float GetFloorOpacity(const CKernelFloor& kernel) { return kernel_access::CFloorFields::Opacity(kernel); }

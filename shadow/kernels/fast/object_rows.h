@@ -20,9 +20,7 @@ class CObjectRows {
   virtual int GetHeight() const { return m_widHei.y; }
   // The alpha byte of pixel 0 of picture row y; pixel x is at 4 x x bytes
   // further (ALPHA_BYTES_PER_PIXEL).
-  virtual const unsigned char* GetRow(int y) const {
-    return m_first + static_cast<std::ptrdiff_t>(y) * m_steps.y;
-  }
+  virtual const unsigned char* GetRow(int y) const { return m_first + static_cast<std::ptrdiff_t>(y) * m_steps.y; }
   // The alpha byte as the kernel sees it: 0 is always transparent.
   virtual unsigned char GetMask() const { return m_mask; }
   // The coverage that the render loop passes to AddCoverage for alpha byte a.

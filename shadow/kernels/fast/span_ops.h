@@ -20,8 +20,8 @@ class CSpanOps {
   virtual const char* GetName() const = 0;
 
   // row[k] += the sum over t < terms of plus[t][k] - minus[t][k].
-  virtual void AddDifferences(std::uint16_t* row, const std::uint16_t* const* plus,
-                              const std::uint16_t* const* minus, int terms, int count) const = 0;
+  virtual void AddDifferences(std::uint16_t* row, const std::uint16_t* const* plus, const std::uint16_t* const* minus,
+                              int terms, int count) const = 0;
   // row[k] += values[k].
   virtual void AddRow(std::uint16_t* row, const std::uint16_t* values, int count) const = 0;
   // row[k] -= values[k].

@@ -55,8 +55,9 @@ class CSpanOpsAvx2 : public CSpanOpsScalar {
     for (; k + 16 <= count; k += 16) {
       __m256i sum = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + k));
       for (int t = 0; t < terms; ++t)
-        sum = _mm256_add_epi16(sum, _mm256_sub_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(plus[t] + k)),
-                                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(minus[t] + k))));
+        sum =
+            _mm256_add_epi16(sum, _mm256_sub_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(plus[t] + k)),
+                                                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(minus[t] + k))));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + k), sum);
     }
     AddDifferencesFrom(row, plus, minus, terms, k, count);
@@ -124,7 +125,7 @@ class CSpanOpsAvx2 : public CSpanOpsScalar {
   }
 
   PAGEMINT_AVX2 void LookUpAlpha(std::uint16_t* values, const unsigned char* pixels, int count,
-                   const std::uint16_t* table) const override {
+                                 const std::uint16_t* table) const override {
     // Inside a shape sixteen pixels in a row mostly share one alpha: then
     // one value fills them all.
     const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -169,8 +170,7 @@ class CSpanOpsAvx2 : public CSpanOpsScalar {
     return CSpanOpsScalar::PrefixSum(values + k, count - k, last);
   }
 
-  PAGEMINT_AVX2 void ScaleWeights(std::uint16_t* values, const float* weights, float weight,
-                                  int count) const override {
+  PAGEMINT_AVX2 void ScaleWeights(std::uint16_t* values, const float* weights, float weight, int count) const override {
     const __m256d w = _mm256_set1_pd(weight);
     int k = 0;
     for (; k + 8 <= count; k += 8) {

@@ -29,8 +29,8 @@ class CSpanOpsScalar : public CSpanOps {
 
 // AddDifferences for the elements from begin to count, one at a time: the
 // portable form, and the SIMD variants' tail.
-inline void AddDifferencesFrom(std::uint16_t* row, const std::uint16_t* const* plus,
-                               const std::uint16_t* const* minus, int terms, int begin, int count) {
+inline void AddDifferencesFrom(std::uint16_t* row, const std::uint16_t* const* plus, const std::uint16_t* const* minus,
+                               int terms, int begin, int count) {
   for (int k = begin; k < count; ++k) {
     std::uint16_t sum = row[k];
     for (int t = 0; t < terms; ++t) sum = static_cast<std::uint16_t>(sum + plus[t][k] - minus[t][k]);

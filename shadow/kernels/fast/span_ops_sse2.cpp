@@ -29,8 +29,8 @@ class CSpanOpsSse2 : public CSpanOpsScalar {
  public:
   const char* GetName() const override { return "sse2"; }
 
-  void AddDifferences(std::uint16_t* row, const std::uint16_t* const* plus,
-                                    const std::uint16_t* const* minus, int terms, int count) const override {
+  void AddDifferences(std::uint16_t* row, const std::uint16_t* const* plus, const std::uint16_t* const* minus,
+                      int terms, int count) const override {
     // Four vectors of the row stay in registers while every term is added:
     // one load and one store of the row per element, whatever the number
     // of terms, and each term's pointers read once per four vectors.
@@ -57,7 +57,7 @@ class CSpanOpsSse2 : public CSpanOpsScalar {
       __m128i sum = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
       for (int t = 0; t < terms; ++t)
         sum = _mm_add_epi16(sum, _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(plus[t] + k)),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(minus[t] + k))));
+                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(minus[t] + k))));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), sum);
     }
     AddDifferencesFrom(row, plus, minus, terms, k, count);

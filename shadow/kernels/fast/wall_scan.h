@@ -65,8 +65,8 @@ class CWallScan {
   // beyond either end without clamping.
   std::vector<std::uint16_t> m_ring;
   std::size_t m_ringStride;
-  std::vector<int> m_slotFirst;  // first covered pixel of the slot's row
-  std::vector<int> m_slotLast;   // last covered pixel; below first: none
-  std::vector<const std::uint16_t*> m_plus;   // one target row's terms
+  std::vector<int> m_slotFirst;              // first covered pixel of the slot's row
+  std::vector<int> m_slotLast;               // last covered pixel; below first: none
+  std::vector<const std::uint16_t*> m_plus;  // one target row's terms
   std::vector<const std::uint16_t*> m_minus;
 };
