@@ -240,6 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         QuestionCase{"only the fonts failed: one question, Yes finishes", FontFails,
                      {MessageBoxAnswer::Yes}, {kFontsQuestion}, 1},
+        QuestionCase{"only the fonts failed: No undoes all the same", FontFails,
+                     {MessageBoxAnswer::No}, {kFontsQuestion}, 0},
         QuestionCase{"a file failed: No undoes", FileFails, {MessageBoxAnswer::No}, {kFilesQuestion}, 0},
         QuestionCase{"a DLL did not register: No undoes", DllRefuses, {MessageBoxAnswer::No},
                      {kDllsQuestion}, 0},
