@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <new>
 
 #include "shadow/kernels/fast/kernel_access.h"
 #include "shadow/kernels/fast/span_ops_scalar.h"
@@ -21,13 +22,7 @@ bool CWallScan::Scan(const CIntPair& shadowPosition, const CAlphaChannel& object
   CSheet<short>& target = *GetKernelTarget(kernel);
   const int height = rows.GetHeight();
   const int targetHeight = target.GetHeight();
-  // Sized once per rendering.
-  m_ringStride = static_cast<std::size_t>(rows.GetWidth()) + 2 * static_cast<std::size_t>(m_kernelWidth) + 1;
-  m_ring.assign(m_ringStride * static_cast<std::size_t>(m_kernelHeight), 0);
-  m_slotFirst.assign(static_cast<std::size_t>(m_kernelHeight), 0);
-  m_slotLast.assign(static_cast<std::size_t>(m_kernelHeight), -1);
-  m_plus.assign(static_cast<std::size_t>(m_kernelHeight), nullptr);
-  m_minus.assign(static_cast<std::size_t>(m_kernelHeight), nullptr);
+  if (!AcquireScratch(rows.GetWidth())) return false;
 
   kernel.Begin(shadowPosition, object.GetPosition());
   // NextRow moves the placement one row down and back to the row's start,
@@ -79,6 +74,27 @@ bool CWallScan::FindSpans(const CSheet<float>& weights) {
     m_spanEnd[static_cast<std::size_t>(j)] = end;
   }
   return height > 0;
+}
+
+bool CWallScan::AcquireScratch(int width) {
+  const std::size_t rowsKept = static_cast<std::size_t>(m_kernelHeight);
+  const std::size_t padding = 2 * static_cast<std::size_t>(m_kernelWidth) + 1;
+  // A row so wide that the kept rows overflow the address space (the 32-bit
+  // build) is left to the reference scan, which needs no scratch.
+  if (static_cast<std::size_t>(width) > m_ring.max_size() / rowsKept - padding) return false;
+  m_ringStride = static_cast<std::size_t>(width) + padding;
+  try {
+    m_ring.assign(m_ringStride * rowsKept, 0);
+    m_slotFirst.assign(rowsKept, 0);
+    m_slotLast.assign(rowsKept, -1);
+    m_plus.assign(rowsKept, nullptr);
+    m_minus.assign(rowsKept, nullptr);
+  } catch (const std::bad_alloc&) {
+    // Likewise when the memory is not there: the fast path never fails a
+    // rendering that the reference would complete.
+    return false;
+  }
+  return true;
 }
 
 void CWallScan::BuildValues(const CObjectRows& rows, float opacity) {

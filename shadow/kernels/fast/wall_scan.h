@@ -39,6 +39,9 @@ class CWallScan {
  protected:
   // Finds each weight row's span of non-zero weights and their one value.
   virtual bool FindSpans(const CSheet<float>& weights);
+  // Sizes the kept prefix rows for an object width, once per rendering;
+  // false when they cannot be had.
+  virtual bool AcquireScratch(int width);
   // The amount each alpha byte deposits per disc cell.
   virtual void BuildValues(const CObjectRows& rows, float opacity);
   // Fills slot with the prefix sums of one object row's amounts (alpha: the
