@@ -34,6 +34,8 @@ trap 'rm -rf "$work"' EXIT
 "$convert" "$work/object.png" -depth 8 "rgba:$work/object.rgba"
 
 results="$work/results.txt"
+# Other work on the machine moves every number; the load shows how much.
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 "$build/bench/shadow_side_by_side" "$work/object.rgba" $size $size | tee "$results"
 
 # ImageMagick, one thread: median of im_runs of -shadow, minus the median of
@@ -58,7 +60,8 @@ done
 echo "RESULT imagemagick_noop_png $(echo "$noop * 1000" | bc -l)" | tee -a "$results"
 
 echo
-echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) CPUs"
+echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) CPUs;" \
+  "load average $load_before before the run, $(cut -d' ' -f1-3 /proc/loadavg) after"
 python3 - "$results" <<'PY'
 import sys
 r = {}
