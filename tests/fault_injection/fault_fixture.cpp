@@ -100,20 +100,6 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-bool IsKeptFile(const std::string& key) {
-  static const std::set<std::string> kept = [] {
-    std::set<std::string> keys;
-    for (int i = 0; i < ManifestCount; ++i) {
-      const ManifestEntry& e = InstallManifest[i];
-      if (e.flags & INST_IGNORE) continue;
-      if ((e.flags & INST_NOLOG) || (e.flags & INST_FONT))
-        keys.insert(KeyOf(FaultInjectionTest::InstalledPath(e)));
-    }
-    return keys;
-  }();
-  return kept.count(key) != 0;
-}
-
 // Registry lines that the kept DLLs' registrations write.
 bool IsKeptRegistryLine(const std::string& line) { return line.find(kClassMarker) != std::string::npos; }
 
@@ -215,12 +201,28 @@ FaultInjectionTest::FaultInjectionTest() {
   machine.registry.CreateKey(platform::REG_ROOT_CLASSES, "CLSID", &key);
   machine.registry.CloseKey(key);
 
+  PutSource();
+
+  std::strcpy(SourceRoot, kSource);
+  std::strcpy(TargetRoot, kTarget);
+  InstallType = INSTALL_FULL;
+  IsWindowsNT = 0;
+  CancelRequested = false;
+  ProgressPos = 0;
+  ProgressTotal = ManifestCount;
+  ui.onUndo = [this] {
+    m_atUndo = machine.Snapshot();
+    m_undone = true;
+  };
+}
+
+void FaultInjectionTest::PutSource() {
   int dll = 0;
   for (int i = 0; i < ManifestCount; ++i) {
     const ManifestEntry& e = InstallManifest[i];
     if (e.flags & INST_IGNORE) continue;
     if (e.flags & INST_DIRECTORY) {
-      machine.files.MakeFolders(std::string(kSource) + e.folder + "\\" + e.name);
+      machine.files.MakeFolders(source + e.folder + "\\" + e.name);
       continue;
     }
     // CD files arrive read-only.
@@ -234,18 +236,64 @@ FaultInjectionTest::FaultInjectionTest() {
       machine.modules.AddExport(path, "DllUnregisterServer", points.unregisterServer);
     }
   }
+}
 
-  std::strcpy(SourceRoot, kSource);
-  std::strcpy(TargetRoot, kTarget);
-  InstallType = INSTALL_FULL;
-  IsWindowsNT = 0;
-  CancelRequested = false;
-  ProgressPos = 0;
-  ProgressTotal = ManifestCount;
-  ui.onUndo = [this] {
-    m_atUndo = machine.Snapshot();
-    m_undone = true;
+void FaultInjectionTest::UseSourceRoot(const std::string& root) {
+  source = root;
+  machine.files.MakeFolders(root);
+  PutSource();
+  std::strcpy(SourceRoot, root.c_str());
+}
+
+void FaultInjectionTest::UseTargetRoot(const std::string& root) {
+  target = root;
+  machine.files.MakeFolders(root);
+  std::strcpy(TargetRoot, root.c_str());
+}
+
+void FaultInjectionTest::UseShellFolder(const std::string& valueName, const std::string& folder) {
+  machine.files.MakeFolders(folder);
+  machine.SetShellFolder(platform::REG_ROOT_CURRENT_USER, valueName, folder);
+  if (valueName == "Fonts") fontsFolder = folder;
+  if (valueName == "Programs") programsFolder = folder;
+}
+
+bool FaultInjectionTest::IsKeptFile(const std::string& key) const {
+  for (int i = 0; i < ManifestCount; ++i) {
+    const ManifestEntry& e = InstallManifest[i];
+    if (e.flags & INST_IGNORE) continue;
+    if (((e.flags & INST_NOLOG) || (e.flags & INST_FONT)) && KeyOf(InstalledPath(e)) == key) return true;
+  }
+  return false;
+}
+
+void FaultInjectionTest::ExpectOnlyIntendedEntriesAdded(const MachineSnapshot& before) {
+  std::set<std::string> intended;
+  const std::string targetKey = KeyOf(target);
+  auto addWithFoldersInside = [&](const std::string& path, const std::string& rootKey) {
+    std::string key = KeyOf(path);
+    intended.insert(key);
+    // The folders between the root and the entry, which the install creates.
+    while (key.size() > rootKey.size() && key.compare(0, rootKey.size(), rootKey) == 0) {
+      key = key.substr(0, key.rfind('\\'));
+      intended.insert(key);
+    }
   };
+  for (int i = 0; i < ManifestCount; ++i) {
+    const ManifestEntry& e = InstallManifest[i];
+    if (e.flags & INST_IGNORE) continue;
+    addWithFoldersInside(InstalledPath(e), targetKey);
+  }
+  const std::string group = programsFolder + "\\Nimbra Pagemint";
+  intended.insert(KeyOf(group));
+  for (const char* link : {"Pagemint.lnk", "Pagemint UnInstall.lnk", "Readme File.lnk"})
+    intended.insert(KeyOf(group + "\\" + link));
+  intended.insert(KeyOf(target + "\\PM.UNI"));
+
+  std::vector<std::string> wrong;
+  for (const auto& [key, entry] : machine.Snapshot().files)
+    if (!before.files.count(key) && !intended.count(key)) wrong.push_back(entry.path);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " entries where none should be, the first: " << wrong.front();
 }
 
 FaultInjectionTest::~FaultInjectionTest() {
@@ -267,20 +315,27 @@ int FaultInjectionTest::FirstEntryWith(int flagsMask, int flagsValue) {
   return 0;
 }
 
-std::string FaultInjectionTest::InstalledPath(const ManifestEntry& e) {
+std::string FaultInjectionTest::InstalledPath(const ManifestEntry& e) const {
+  if (e.flags & INST_SYSTEM) return std::string(CSimMachine::kSystemFolder) + "\\" + e.name;
+  if (e.flags & INST_FONT) return fontsFolder + "\\" + e.name;
+  if (e.flags & INST_DIRECTORY) return target + e.folder + "/" + e.name;
+  return target + e.folder + "\\" + e.name;
+}
+
+std::string FaultInjectionTest::DefaultInstalledPath(const ManifestEntry& e) {
   if (e.flags & INST_SYSTEM) return std::string(CSimMachine::kSystemFolder) + "\\" + e.name;
   if (e.flags & INST_FONT) return std::string(CSimMachine::kFontsFolder) + "\\" + e.name;
   if (e.flags & INST_DIRECTORY) return std::string(kTarget) + e.folder + "/" + e.name;
   return std::string(kTarget) + e.folder + "\\" + e.name;
 }
 
-std::string FaultInjectionTest::SourcePath(const ManifestEntry& e) {
-  return std::string(kSource) + e.folder + "\\" + e.name;
+std::string FaultInjectionTest::SourcePath(const ManifestEntry& e) const {
+  return source + e.folder + "\\" + e.name;
 }
 
 std::string FaultInjectionTest::UninstallLog() const {
   std::string contents;
-  machine.files.GetFile(std::string(kTarget) + "\\PM.UNI", &contents);
+  machine.files.GetFile(target + "\\PM.UNI", &contents);
   return contents;
 }
 
@@ -334,7 +389,7 @@ void FaultInjectionTest::ExpectUndoneTo(const MachineSnapshot& before) {
 
 void FaultInjectionTest::ExpectLogListsWhatWasCreated(const MachineSnapshot& before, int sectionsBefore) {
   const MachineSnapshot after = machine.Snapshot();
-  const std::string logKey = KeyOf(std::string(kTarget) + "\\PM.UNI");
+  const std::string logKey = KeyOf(target + "\\PM.UNI");
 
   std::map<std::string, bool> created;  // key -> is a folder
   for (const auto& [key, entry] : after.files)

@@ -92,12 +92,35 @@ class FaultInjectionTest : public ::testing::Test {
   // (except what is never recorded: kept DLLs, fonts, the log itself).
   void ExpectLogListsWhatWasCreated(const platform::sim::MachineSnapshot& before, int sectionsBefore = 0);
 
+  // After any run: every entry the run added to the machine is one the
+  // install is meant to make where the current roots say (an entry's path,
+  // the folders above it within the target, the start-menu group and its
+  // three shortcuts, "PM.UNI"): nothing lands outside, nothing under a cut
+  // name.
+  void ExpectOnlyIntendedEntriesAdded(const platform::sim::MachineSnapshot& before);
+
+  // Puts the installation source under root instead and makes it the
+  // installer's folder.
+  void UseSourceRoot(const std::string& root);
+  // Makes root the target folder (created, as the confirm page does).
+  void UseTargetRoot(const std::string& root);
+  // Points the user's Shell Folders value (Fonts, Programs) at folder,
+  // which is created.
+  void UseShellFolder(const std::string& valueName, const std::string& folder);
+
   // Manifest positions (1-based entry numbers) of interest.
   static int FirstEntryWith(int flagsMask, int flagsValue);
-  // The manifest entry's path on the machine.
-  static std::string InstalledPath(const ManifestEntry& e);
+  // The manifest entry's path on the machine, for the current roots.
+  std::string InstalledPath(const ManifestEntry& e) const;
   // The file the manifest entry is copied from.
-  static std::string SourcePath(const ManifestEntry& e);
+  std::string SourcePath(const ManifestEntry& e) const;
+  // Default-root forms, for tables built before a fixture exists.
+  static std::string DefaultInstalledPath(const ManifestEntry& e);
+
+  std::string target = kTarget;
+  std::string source = kSource;
+  std::string fontsFolder = platform::sim::CSimMachine::kFontsFolder;
+  std::string programsFolder = platform::sim::CSimMachine::kUserProgramsFolder;
 
   std::string UninstallLog() const;
   std::string StoredInstallDir();
@@ -106,6 +129,9 @@ class FaultInjectionTest : public ::testing::Test {
   PolicyUi ui;
 
  private:
+  void PutSource();
+  bool IsKeptFile(const std::string& key) const;
+
   platform::sim::MachineSnapshot m_atUndo;
   bool m_undone = false;
 };

@@ -43,7 +43,7 @@ int RuntimeDll() { return FaultInjectionTest::FirstEntryWith(~0, INST_SYSTEM); }
 int Middle() { return ManifestCount / 2; }
 int Last() { return ManifestCount; }
 std::string MiddleFolder() { return std::string(kTarget) + InstallManifest[Middle() - 1].folder; }
-std::string FirstDllPath() { return FaultInjectionTest::InstalledPath(InstallManifest[FirstDll() - 1]); }
+std::string FirstDllPath() { return FaultInjectionTest::DefaultInstalledPath(InstallManifest[FirstDll() - 1]); }
 // The class key the third shared DLL registers (see the fixture).
 const char kThirdDllClass[] = "CLSID\\{00000003-FA17-4000-8000-000000000000}";
 
@@ -97,6 +97,7 @@ TEST_P(FaultScenario, EndsAsTheRulesSayAndLosesNothing) {
   const int result = RunInstallOfProduct();
   machine.files.ClearFaults();
 
+  ExpectOnlyIntendedEntriesAdded(before);
   const std::vector<std::string> boxes = ui.Boxes();
   for (const std::string& box : s.boxes)
     EXPECT_NE(std::find(boxes.begin(), boxes.end(), box), boxes.end()) << "no box " << box;

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# planting_test.sh OBJDUMP PLANTED_VERSION_DLL PROBE NETSETUP CDSETUP
+# planting_test.sh OBJDUMP PLANTED_VERSION_DLL PROBE IMPORTED_PROBE NETSETUP CDSETUP
 # Under Wine (tools/wine/run.sh; the run's prefix when tools/wine/session.sh
 # started the test run): a planted VERSION.DLL beside each installer, Wine
 # told to prefer a native copy for this process only, must never be loaded.
 set -euo pipefail
-objdump=$1 planted=$2 probe=$3 netsetup=$4 cdsetup=$5
+objdump=$1 planted=$2 probe=$3 imported=$4 netsetup=$5 cdsetup=$6
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 run="$here/../../tools/wine/run.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/pagemint-planting.XXXXXX")
@@ -45,6 +45,17 @@ if [[ -f "$work/probe/$marker" ]]; then
   echo "ok: a bare-name load and call of version.dll reach the planted copy (the plant is live)"
 else
   echo "FAIL: the planted version.dll was not loaded even by name; the test proves nothing"
+  fail=1
+fi
+
+# 1b. A program that imports VERSION.DLL, as the installers once did, calls
+# the plant: the test can tell such an installer from a safe one.
+plant "$work/imported" "$imported"
+(cd "$work/imported" && PAGEMINT_WINE_TIMEOUT=60 "$run" ./imported_probe.exe) || true
+if [[ -f "$work/imported/$marker" ]]; then
+  echo "ok: a static import of version.dll calls the planted copy"
+else
+  echo "FAIL: a static import did not reach the plant; the test proves nothing"
   fail=1
 fi
 
