@@ -14,6 +14,10 @@ jobs=$(nproc)
 # Programs that start threads; CTest names, matched as one regular expression.
 TSAN_TESTS='^(umbracast_server_tests|component_concurrency_tests|installer_wizard_cd_tests|installer_wizard_net_tests|install_run_sim_tests|fault_injection_tests)$'
 
+# Under the sanitizers the cancel sweep (a full install per tenth entry) is
+# sampled at every hundredth entry; the plain host run does all of it.
+FAULT_SAMPLE='*FaultScenario*:*LongPaths*:FaultInjectionTest.*:*Entry?00:*Entry??00:*Entry3693'
+
 # Stop at the first report and make every report fail its program.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:allocator_may_return_null=1:strict_string_checks=1:detect_stack_use_after_return=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -24,21 +28,20 @@ run_asan() {
   cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAGEMINT_SANITIZE=ON >/dev/null
   cmake --build build/asan -j "$jobs" >/dev/null
   # Rows of bugs still open elsewhere (label open_defect) are left out here.
-  ctest --test-dir build/asan -j "$jobs" -LE open_defect --output-on-failure
+  ctest --test-dir build/asan -j "$jobs" -LE open_defect -E '^fault_injection_tests$' --output-on-failure
+  GTEST_FILTER=$FAULT_SAMPLE ctest --test-dir build/asan -R '^fault_injection_tests$' --output-on-failure
   echo "sanitize: asan+ubsan: every host test clean in $((SECONDS - start)) s"
 }
 
 run_tsan() {
   local start=$SECONDS
   cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAGEMINT_TSAN=ON >/dev/null
-  # Only the programs that the regular expression names; those missing from
-  # this checkout are skipped.
-  local targets=() t
-  for t in $(echo "$TSAN_TESTS" | tr -d '^$()' | tr '|' ' '); do
-    if cmake --build build/tsan --target help | grep -qx "\.\.\. $t"; then targets+=("$t"); fi
-  done
+  # Only the programs that the regular expression names.
+  local targets
+  read -r -a targets <<<"$(echo "$TSAN_TESTS" | tr -d '^$()' | tr '|' ' ')"
   cmake --build build/tsan -j "$jobs" --target "${targets[@]}" >/dev/null
-  ctest --test-dir build/tsan -j "$jobs" -R "$TSAN_TESTS" --output-on-failure
+  ctest --test-dir build/tsan -j "$jobs" -R "$TSAN_TESTS" -E '^fault_injection_tests$' --output-on-failure
+  GTEST_FILTER=$FAULT_SAMPLE ctest --test-dir build/tsan -R '^fault_injection_tests$' --output-on-failure
   echo "sanitize: tsan: ${targets[*]} clean in $((SECONDS - start)) s"
 }
 
