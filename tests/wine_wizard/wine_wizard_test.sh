@@ -13,7 +13,18 @@ run="$here/../../tools/wine/run.sh"
 export PAGEMINT_WINE_TIMEOUT=${PAGEMINT_WINE_TIMEOUT:-240}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/wine-wizard.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+startup_key='HKCU\Software\Nimbra\Pagemint\Startup'
+# The prefix is shared with the other tests of the run: start without a
+# stored folder, and leave no stored folder, Windows version or window
+# decoration setting behind.
+cleanup() {
+  "$run" reg delete "$startup_key" /f >/dev/null 2>&1
+  "$run" reg delete 'HKCU\Software\Wine' /v Version /f >/dev/null 2>&1
+  "$run" reg delete 'HKCU\Software\Wine\X11 Driver' /v Decorated /f >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+"$run" reg delete "$startup_key" /f >/dev/null 2>&1
 source="$work/CD"
 mkdir -p "$source" "$shots"
 rm -f "$shots"/*.png  # only what this run saw
@@ -114,13 +125,22 @@ mv "$source/LongFil~1.txt" "$source/LongFilename.txt"
 # the completion page ends it.
 start CdSetup.exe
 tour_ok=0
+tour_target=""
 if expect_page "Installer - Welcome" CdSetup-101 &&
   probe click "Installer - Welcome" 1001 && expect_page "Installer - Licence" CdSetup-116 &&
   probe click "Installer - Licence" 1027 && expect_page "Installer - Install Type" CdSetup-114 &&
-  probe click "Installer - Install Type" 1022 && expect_page "Installer - Target Folder" CdSetup-106 &&
-  probe click "Installer - Target Folder" 1001 && expect_page "Installer - Confirm Details" CdSetup-107; then
+  probe click "Installer - Install Type" 1022 && expect_page "Installer - Target Folder" CdSetup-106; then
+  shown=$(probe text "Installer - Target Folder" 1003)
+  [[ $shown == 'C:\Program Files\Nimbra\Pagemint' ]] && pass "target page offers the default" ||
+    fail "target page offers: $shown"
+  # A folder of this run's own, so that the install asks to create it.
+  tour_target="C:\Pagemint Tour ${RANDOM}${RANDOM}"
+  probe type "Installer - Target Folder" 1003 "$tour_target"
+  probe click "Installer - Target Folder" 1001
+fi
+if expect_page "Installer - Confirm Details" CdSetup-107; then
   shown=$(probe text "Installer - Confirm Details" 1009)
-  [[ $shown == 'C:\Program Files\Nimbra\Pagemint' ]] && pass "confirm page shows the target" ||
+  [[ $shown == "$tour_target" ]] && pass "confirm page shows the typed target" ||
     fail "confirm page shows: $shown"
   probe click "Installer - Confirm Details" 1007
   if probe wait Warning 30 >/dev/null; then
@@ -155,7 +175,12 @@ if expect_page "Installer - Welcome" CdSetup-101 &&
     done
   fi
 fi
-[[ $tour_ok == 1 ]] && pass "CdSetup reached the completion page" || fail "CdSetup tour stopped early"
+if [[ $tour_ok == 1 ]]; then
+  pass "CdSetup reached the completion page"
+else
+  fail "CdSetup tour stopped early"
+  kill "$installer_pid" 2>/dev/null  # timeout passes it on to the installer
+fi
 finish "CdSetup tour"
 
 echo "screenshots in $shots"

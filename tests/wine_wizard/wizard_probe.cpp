@@ -5,6 +5,7 @@
 //   wizard_probe gone TITLE SECONDS       exit 0 once no window titled TITLE is shown
 //   wizard_probe message TITLE SECONDS ID print a message box's text, then press ID
 //   wizard_probe text TITLE ID            print the text of control ID
+//   wizard_probe type TITLE ID TEXT       set the text of field ID, as typing does
 //   wizard_probe click TITLE ID           press button ID (posted, so a page that
 //                                         starts a long run does not block us)
 //   wizard_probe close TITLE              the close box (SC_CLOSE)
@@ -36,7 +37,7 @@ void Press(HWND window, int id) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: wizard_probe wait|gone|message|text|click|close|which ...\n");
+  std::fprintf(stderr, "usage: wizard_probe wait|gone|message|text|type|click|close|which ...\n");
   return 2;
 }
 
@@ -87,6 +88,10 @@ int main(int argc, char** argv) {
     GetDlgItemTextA(window, std::atoi(argv[3]), text, sizeof text);
     std::printf("%s\n", text);
     return 0;
+  }
+  if (!std::strcmp(command, "type") && argc == 5) {
+    // WM_SETTEXT makes the field report the change, as typing does.
+    return SetDlgItemTextA(window, std::atoi(argv[3]), argv[4]) ? 0 : 1;
   }
   if (!std::strcmp(command, "click") && argc == 4) {
     Press(window, std::atoi(argv[3]));
