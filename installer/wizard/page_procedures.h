@@ -1,6 +1,6 @@
 // The page procedures of the wizard, one per page template; each hands its
-// events to DispatchPageEvent with the page's table. Pages 114, 115 and 116
-// exist in CdSetup only.
+// events to DispatchPageEvent with the page's table and returns true when
+// the event was handled. Pages 114, 115 and 116 exist in CdSetup only.
 #pragma once
 #include "platform/ui.h"
 
