@@ -21,11 +21,18 @@ class AppendFile {
   AppendFile(const AppendFile&) = delete;
   AppendFile& operator=(const AppendFile&) = delete;
   bool IsOpen() const { return m_file != nullptr; }
-  void Write(const char* text) { m_files.Write(m_file, text, std::strlen(text)); }
+  // Remembers a short write (a full disk), so the caller can report that the
+  // log is not complete instead of telling the user it was written.
+  void Write(const char* text) {
+    const std::size_t length = std::strlen(text);
+    if (m_files.Write(m_file, text, length) != length) m_failed = true;
+  }
+  bool Failed() const { return m_failed; }
 
  private:
   platform::FileSystem& m_files;
   platform::FileHandle* m_file;
+  bool m_failed = false;
 };
 
 // UnInstall.exe reads DOS text lines.
@@ -50,5 +57,5 @@ int WriteUninstallLog(const char* targetRoot, ActionList* list) {
     log.Write(kLineEnd);
     *list = PopAction(*list);
   }
-  return 1;
+  return log.Failed() ? 0 : 1;
 }

@@ -8,5 +8,6 @@
 // Appends the section of *list to targetRoot\PM.UNI (created when missing)
 // and pops every entry down to the ACTION_END entry. Returns 1 written; 0
 // when there is no list or the file cannot be opened (the list is then left
-// as it was). Errors while writing are not detected.
+// as it was), and 0 after a write that did not complete (a full disk), so
+// that the run warns that the product must be uninstalled by hand.
 int WriteUninstallLog(const char* targetRoot, ActionList* list);

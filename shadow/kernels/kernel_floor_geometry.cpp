@@ -6,12 +6,14 @@
 #include <cstddef>
 
 #include "shadow/kernels/kernel_floor.h"
+#include "shadow/kernels/shadow_coordinate.h"
 #include "shadow/raster/component_error.h"
 
 void CKernelFloor::ComputeFloorLine(int& floorY, int& heightAboveFloor, const CAlphaChannel& object,
                                     float baseline) const {
   const int rows = static_cast<int>(object.GetDimensions().y * static_cast<double>(baseline) + 0.5);
-  floorY = object.GetPosition().y + rows;
+  floorY = ShadowCoordinate(0LL + object.GetPosition().y + rows,
+                            "CKernelFloor::ComputeFloorLine()\n\nFloor line out of range\n");
   heightAboveFloor = rows;
 }
 
@@ -24,8 +26,9 @@ void CKernelFloor::GetShadowRect(CIntPair& shadowWidHei, CIntPair& shadowPositio
   int right = 0;
   GetHorizontalExtent(left, right, object);
   // The pixmap's last row is the row just above the floor line.
-  shadowWidHei = CIntPair(right - left, height);
-  shadowPosition = CIntPair(left, m_floorY - height);
+  const char* const tooLarge = "CKernelFloor::GetShadowRect()\n\nShadow rectangle out of range\n";
+  shadowWidHei = CIntPair(ShadowCoordinate(0LL + right - left, tooLarge), height);
+  shadowPosition = CIntPair(left, ShadowCoordinate(0LL + m_floorY - height, tooLarge));
 }
 
 void CKernelFloor::GetHorizontalExtent(int& left, int& right, const CAlphaChannel& object) const {
@@ -39,12 +42,15 @@ void CKernelFloor::GetHorizontalExtent(int& left, int& right, const CAlphaChanne
   const int margin = (m_blur + FLOOR_BASE_WIDTH + 1) / 2;
   const CIntPair widHei = object.GetDimensions();
   const CIntPair position = object.GetPosition();
-  left = position.x - margin;
-  right = position.x + widHei.x + margin;
+  const char* const tooLarge = "CKernelFloor::GetHorizontalExtent()\n\nShadow rectangle out of range\n";
+  long long wideLeft = 0LL + position.x - margin;
+  long long wideRight = 0LL + position.x + widHei.x + margin;
   if (slant > 0)
-    right += slant;
+    wideRight += slant;
   else
-    left += slant;
+    wideLeft += slant;
+  left = ShadowCoordinate(wideLeft, tooLarge);
+  right = ShadowCoordinate(wideRight, tooLarge);
 }
 
 int CKernelFloor::MeasureOverhang(float& overhang, const CAlphaChannel& object, int rows, float tanAngle) const {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "shadow/kernels/ieee_sqrt.h"
+#include "shadow/kernels/shadow_coordinate.h"
 #include "shadow/raster/component_error.h"
 
 CKernelWall::CKernelWall(float opacity, int blur, const CIntPair& offset, CSheet<short>* target)
@@ -34,9 +35,11 @@ void CKernelWall::GetShadowRect(CIntPair& shadowWidHei, CIntPair& shadowPosition
   const CIntPair position = object.GetPosition();
   const int kernelWidth = m_weights.GetWidth();
   const int kernelHeight = m_weights.GetHeight();
-  shadowWidHei = CIntPair(widHei.x + kernelWidth - 1, widHei.y + kernelHeight - 1);
-  shadowPosition = CIntPair(position.x + m_offset.x - (kernelWidth - 1) / 2,
-                            position.y + m_offset.y - (kernelHeight - 1) / 2);
+  const char* const tooLarge = "CKernelWall::GetShadowRect()\n\nShadow rectangle out of range\n";
+  shadowWidHei = CIntPair(ShadowCoordinate(0LL + widHei.x + kernelWidth - 1, tooLarge),
+                          ShadowCoordinate(0LL + widHei.y + kernelHeight - 1, tooLarge));
+  shadowPosition = CIntPair(ShadowCoordinate(0LL + position.x + m_offset.x - (kernelWidth - 1) / 2, tooLarge),
+                            ShadowCoordinate(0LL + position.y + m_offset.y - (kernelHeight - 1) / 2, tooLarge));
 }
 
 void CKernelWall::FitObject(CIntPair& objectWidHei, CIntPair& objectOffset, const CIntPair& areaWidHei) const {

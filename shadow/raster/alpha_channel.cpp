@@ -77,7 +77,9 @@ unsigned char* CAlphaChannel::GetFirstAlpha() const {
 }
 
 CIntPair CAlphaChannel::GetSteps() const {
-  const int rowStep = ALPHA_BYTES_PER_PIXEL * m_widHei.x;
+  // Worked out in unsigned arithmetic: a row of more than 2 GB (possible only
+  // in a view without rows to step between) must not overflow a signed int.
+  const int rowStep = static_cast<int>(static_cast<unsigned>(ALPHA_BYTES_PER_PIXEL) * static_cast<unsigned>(m_widHei.x));
   return CIntPair(ALPHA_BYTES_PER_PIXEL, m_bottomUpRows ? -rowStep : rowStep);
 }
 
