@@ -4,7 +4,6 @@
 #include <sstream>
 #include <vector>
 
-#include "shadow/component/comumbracast.h"
 #include "shadow/raster/int_pair.h"
 
 namespace {
@@ -149,8 +148,7 @@ std::vector<RenderCase> MakeRenderCases() {
   return cases;
 }
 
-std::vector<std::uint8_t> RunRenderCase(const RenderCase& c) {
-  CComUmbracast shadower;
+std::vector<std::uint8_t> RunRenderCase(const RenderCase& c, IComUmbracast& shadower) {
   const CIntPair offset(c.offsetX, c.offsetY);
   shadower.SetParameters(&c.shadowType, &c.opacity, &c.blur, &offset, &c.angle, &c.scale);
   shadower.SetBaseline(&c.baseline);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "shadow/component/icomumbracast.h"
+
 struct RenderCase {
   std::string name;
   int object;  // index into the test objects
@@ -25,6 +27,7 @@ struct RenderCase {
 
 std::vector<RenderCase> MakeRenderCases();
 
-// Runs one case through the shadower object; the results and every shadow
-// byte, in a fixed little-endian layout.
-std::vector<std::uint8_t> RunRenderCase(const RenderCase& renderCase);
+// Runs one case through a shadower: the results and every shadow byte, in a
+// fixed little-endian layout. The case sets every parameter and both flags,
+// but callers pass a new object so that no earlier case can leave a trace.
+std::vector<std::uint8_t> RunRenderCase(const RenderCase& renderCase, IComUmbracast& shadower);
