@@ -125,14 +125,12 @@ void FuzzShadowRect(CComUmbracast& object, CInput& input, std::uint8_t mode) {
   CIntPair widHei = SmallSize(input);
   const bool extreme = (mode & 0x10) != 0;
   std::vector<std::uint8_t> pixels;
-  bool readsNoPixel = false;
   if (mode & 0x20) {
     widHei = kOversized[input.Byte() % (sizeof kOversized / sizeof kOversized[0])];
   } else if (mode & 0x40) {
     int wall = 1;
     object.SetParameters(&wall, nullptr, nullptr, nullptr, nullptr, nullptr);
     widHei = kHugeEmpty[input.Byte() % (sizeof kHugeEmpty / sizeof kHugeEmpty[0])];
-    readsNoPixel = true;
   } else {
     pixels = Pixmap(input, widHei);
   }
@@ -144,7 +142,6 @@ void FuzzShadowRect(CComUmbracast& object, CInput& input, std::uint8_t mode) {
   CIntPair shadowWidHei = kSentinel, shadowPosition = kSentinel;
   const HRESULT hr = object.GetShadowRect(&shadowWidHei, &shadowPosition, &pixelPointer, &widHeiPointer,
                                           &positionPointer);
-  (void)readsNoPixel;
   Check(hr == S_OK || hr == E_FAIL, "GetShadowRect: result is neither S_OK nor E_FAIL");
   if (!ElementCountValid(widHei)) Check(hr == E_FAIL, "GetShadowRect: an invalid WidHei was accepted");
   if (hr == E_FAIL) {
