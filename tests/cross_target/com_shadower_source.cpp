@@ -54,7 +54,7 @@ bool CComShadowerSource::Render(const RenderCase& renderCase, std::vector<std::u
   // The program links the same code; a dump of that would prove nothing.
   const std::string module = ModuleOfMethod(shadower.Get(), RENDER_SHADOW_SLOT);
   if (lstrcmpiA(module.c_str(), m_dllPath.c_str()) != 0) {
-    error = "the object's RenderShadow lies in \"" + module + "\", not in the registered \"" + m_dllPath + "\"";
+    error = "the object's RenderShadow lies in \"" + module + "\", not in \"" + m_dllPath + "\" as expected";
     return false;
   }
   if (!m_moduleReported) {
