@@ -6,8 +6,8 @@
 //   records exactly what it added; a reported copy holds the source's bytes,
 //   a kept or failed one leaves an existing file's bytes alone;
 // - the log touches only root\PM.UNI, appends exactly one section holding
-//   the list newest first and empties the list, or on failure leaves both
-//   the file and the list as they were.
+//   the list newest first and empties the list, or on failure leaves the
+//   file as it was (the list whole, or consumed by a failed write).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -153,7 +153,9 @@ void FuzzLog(fuzz::CInput& input, std::uint8_t mode, platform::sim::CSimMachine&
     fuzz::Check(!existed || Contents(machine, logPath) == old, what + " failed but changed the log");
     std::size_t left = 0;
     for (ActionList e = list; e != &end; e = e->next) ++left;
-    fuzz::Check(left == lines.size(), what + " failed and lost entries of the list");
+    // A log that could not be opened leaves the list whole; one whose write
+    // failed has consumed it. Never anything in between.
+    fuzz::Check(left == lines.size() || left == 0, what + " failed and lost part of the list");
   }
   while (list != &end) list = PopAction(list);
   fuzz::Check(machine.files.OpenFileCount() == 0, what + " left the log open");

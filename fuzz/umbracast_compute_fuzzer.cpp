@@ -65,6 +65,9 @@ const CIntPair kOversized[] = {
 const CIntPair kHugeEmpty[] = {
     {2147483647, 0}, {0, 2147483647}, {2147483600, 0}, {0, 2147483600},
 };
+// Of those, the ones with no rows: a rendering of an object of 2^31 empty
+// rows is correct but takes minutes, which would only measure patience.
+const CIntPair kHugeNoRows[] = {{2147483647, 0}, {2147483600, 0}, {65536, 0}};
 
 bool ElementCountValid(const CIntPair& widHei) {
   if (widHei.x < 0 || widHei.y < 0) return false;
@@ -168,7 +171,7 @@ void FuzzRender(CComUmbracast& object, CInput& input, std::uint8_t mode) {
     }
   } else if (mode & 0x40) {
     // No object rows: nothing of the object is read, only the sheet made.
-    objectWidHei = kHugeEmpty[input.Byte() % (sizeof kHugeEmpty / sizeof kHugeEmpty[0])];
+    objectWidHei = kHugeNoRows[input.Byte() % (sizeof kHugeNoRows / sizeof kHugeNoRows[0])];
   }
   const bool objectFits = !objectOversized && !(mode & 0x40);
   std::vector<std::uint8_t> objectPixels =

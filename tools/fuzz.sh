@@ -26,18 +26,20 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus" "$crashes"
   cp -n fuzz/corpus/"$t"/* "$corpus"/ 2>/dev/null || true
   log="$build/$t.log"
-  (cd "$build" && "./$t" -fork=1 -ignore_crashes=1 -max_total_time="$seconds" \
+  # An input that runs longer than 10 s counts as a crash (a timeout).
+  (cd "$build" && "./$t" -fork=1 -ignore_crashes=1 -timeout=10 -max_total_time="$seconds" \
       -artifact_prefix="crashes/$t/" "corpus/$t" >"$t.log" 2>&1) || true
   # Fork mode's status lines: "#N: cov: ... oom/timeout/crash: a/b/c ...".
   last=$(grep -E '^#[0-9]+:' "$log" | tail -1 || true)
   execs=$(echo "$last" | sed -n 's/^#\([0-9]*\):.*/\1/p')
-  count=$(find "$crashes" -type f -name 'crash-*' | wc -l)
+  count=$(find "$crashes" -type f \( -name 'crash-*' -o -name 'timeout-*' \) | wc -l)
   printf '%-24s %12s %8s\n' "$t" "${execs:-0}" "$count"
   if [[ $count -gt 0 ]]; then
     found=1
     # The distinct failures, from replaying up to 50 of the inputs.
-    for input in $(find "$crashes" -type f -name 'crash-*' | head -50); do
-      "$build/$t" "$input" 2>&1 | grep -m1 -E 'fuzz check failed|runtime error|ERROR: AddressSanitizer' |
+    for input in $(find "$crashes" -type f \( -name 'crash-*' -o -name 'timeout-*' \) | head -50); do
+      timeout 60 "$build/$t" -timeout=10 "$input" 2>&1 |
+        grep -m1 -E 'fuzz check failed|runtime error|ERROR: AddressSanitizer|ERROR: libFuzzer: timeout' |
         sed -e 's/"[^"]*"/"…"/g' -e 's/^[^ ]*\/work\/main\///' || true
     done | sort | uniq -c | sed 's/^/    /'
   fi

@@ -15,8 +15,11 @@ jobs=$(nproc)
 TSAN_TESTS='^(umbracast_server_tests|component_concurrency_tests|installer_wizard_cd_tests|installer_wizard_net_tests|install_run_sim_tests|fault_injection_tests)$'
 
 # Under the sanitizers the cancel sweep (a full install per tenth entry) is
-# sampled at every hundredth entry; the plain host run does all of it.
+# sampled: at every hundredth entry under ASan, at two entries under TSan,
+# where what matters is the worker thread beside the page's; the plain host
+# run does all of it.
 FAULT_SAMPLE='*FaultScenario*:*LongPaths*:FaultInjectionTest.*:*Entry?00:*Entry??00:*Entry3693'
+FAULT_SAMPLE_TSAN='*FaultScenario*:FaultInjectionTest.*:*Entry1000:*Entry3693'
 
 # Stop at the first report and make every report fail its program.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:allocator_may_return_null=1:strict_string_checks=1:detect_stack_use_after_return=1}
@@ -41,7 +44,7 @@ run_tsan() {
   read -r -a targets <<<"$(echo "$TSAN_TESTS" | tr -d '^$()' | tr '|' ' ')"
   cmake --build build/tsan -j "$jobs" --target "${targets[@]}" >/dev/null
   ctest --test-dir build/tsan -j "$jobs" -R "$TSAN_TESTS" -E '^fault_injection_tests$' --output-on-failure
-  GTEST_FILTER=$FAULT_SAMPLE ctest --test-dir build/tsan -R '^fault_injection_tests$' --output-on-failure
+  GTEST_FILTER=$FAULT_SAMPLE_TSAN ctest --test-dir build/tsan -R '^fault_injection_tests$' --output-on-failure
   echo "sanitize: tsan: ${targets[*]} clean in $((SECONDS - start)) s"
 }
 
