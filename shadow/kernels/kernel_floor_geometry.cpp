@@ -2,6 +2,7 @@
 // horizontal extent, the overhang of a slanted shadow, and the fit of an
 // object into an area.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 
@@ -105,20 +106,28 @@ void CKernelFloor::FitObject(CIntPair& objectWidHei, CIntPair& objectOffset, con
   const double span = std::fabs(static_cast<double>(lean)) + width;
   const float ratio = span == 0.0 ? 1.0f : static_cast<float>(width / span);
 
-  const int fitWidth = static_cast<int>(static_cast<double>(ratio) * width) - margin;
+  // An area far taller than wide, or one with a negative side, can ask for
+  // sizes and offsets beyond 32 bits: those have no answer, and the fit
+  // fails instead of wrapping.
+  const char* const outOfRange = "CKernelFloor::FitObject()\n\nArea too large or too small\n";
+  const int fitWidth = ShadowCoordinate(static_cast<long long>(static_cast<double>(ratio) * width) - margin, outOfRange);
   // The object keeps the area's proportions; an area without width leaves
   // it no height either (the lower bound of 1 still applies).
-  const int fitHeight =
-      width == 0 ? 0 : static_cast<int>(std::ceil(static_cast<double>(height) / width * fitWidth));
+  const double wideHeight = width == 0 ? 0.0 : std::ceil(static_cast<double>(height) / width * fitWidth);
+  if (!(wideHeight >= INT_MIN && wideHeight <= INT_MAX)) throw CComponentError(outOfRange);
+  const int fitHeight = static_cast<int>(wideHeight);
   const CIntPair widHei(std::max(fitWidth, INTPAIR_UNIT.x), std::max(fitHeight, INTPAIR_UNIT.y));
 
-  const int offsetY = (height - fitHeight) / 2;
-  const int leanShift = static_cast<int>(std::ceil(static_cast<double>(ratio) * lean));
-  int offsetX = lean < 0.0f ? margin - leanShift : -margin - leanShift;
+  const int offsetY = ShadowCoordinate((0LL + height - fitHeight) / 2, outOfRange);
+  const double wideLeanShift = std::ceil(static_cast<double>(ratio) * lean);
+  if (!(wideLeanShift >= INT_MIN && wideLeanShift <= INT_MAX)) throw CComponentError(outOfRange);
+  const long long leanShift = static_cast<long long>(wideLeanShift);
+  long long offsetX = lean < 0.0f ? margin - leanShift : -margin - leanShift;
   if (offsetX < 0) offsetX = 0;
 
   objectWidHei = widHei;
-  objectOffset = CIntPair(std::min(offsetX, width - widHei.x), std::min(offsetY, height - widHei.y));
+  objectOffset = CIntPair(ShadowCoordinate(std::min(offsetX, 0LL + width - widHei.x), outOfRange),
+                          ShadowCoordinate(std::min(0LL + offsetY, 0LL + height - widHei.y), outOfRange));
 }
 
 int CKernelFloor::FindFirstFilledPixel(const unsigned char* first, const unsigned char* firstRowEnd,
