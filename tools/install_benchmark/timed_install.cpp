@@ -1,0 +1,84 @@
+#include "tools/install_benchmark/timed_install.h"
+
+#include <windows.h>
+
+#include "tests/wine_installer/check_log.h"
+#include "tests/wine_installer/installer_process.h"
+#include "tests/wine_installer/installer_windows.h"
+#include "tests/wine_installer/screenshots.h"
+#include "tests/wine_installer/wizard_walk.h"
+#include "tools/install_benchmark/bench_clock.h"
+
+namespace {
+
+// Fine enough to see the two moments, coarse enough that the polling
+// (which goes through the window server) does not slow the installer.
+constexpr DWORD POLL_MS = 10;
+
+// Target page and confirm page; true once Install is pressed.
+bool ConfirmNewTarget(Walk& walk, const std::string& target) {
+  HWND targetPage = WaitForPage(walk.process.Id(), walk.process.Handle(), "Installer - Target Folder");
+  if (targetPage == nullptr) return false;
+  TypeText(targetPage, 1003, target.c_str());
+  PressButton(targetPage, 1001);
+  HWND confirm = WaitForPage(walk.process.Id(), walk.process.Handle(), "Installer - Confirm Details");
+  if (confirm == nullptr) return false;
+  Deadline shown(PAGE_WAIT_MS);
+  while (ControlText(confirm, 1009) != target && !shown.Passed()) Sleep(POLL_MS);
+  return PressButton(confirm, 1007);
+}
+
+// Answers the create question and returns when the progress page is there.
+bool AwaitProgressPage(InstallerProcess& process) {
+  Deadline deadline(PAGE_WAIT_MS);
+  while (!deadline.Passed()) {
+    if (FindProgressPage(process.Id()) != nullptr) return true;
+    MessageBoxSeen box = FindMessageBox(process.Id(), "Warning");
+    if (box.window != nullptr) PressButton(box.window, IDYES);
+    if (WaitForSingleObject(process.Handle(), 0) == WAIT_OBJECT_0) return false;
+    Sleep(POLL_MS);
+  }
+  return false;
+}
+
+// The completion page, or null when the installer stops short of it.
+HWND AwaitCompletionPage(InstallerProcess& process, CheckLog& log) {
+  Deadline deadline(INSTALL_WAIT_MS);
+  while (!deadline.Passed()) {
+    if (HWND done = FindPage(process.Id(), "Installer - Install complete")) return done;
+    if (WaitForSingleObject(process.Handle(), 0) == WAIT_OBJECT_0) return nullptr;
+    MessageBoxSeen box = FindMessageBox(process.Id(), "Warning");
+    if (box.window != nullptr) {
+      log.Expect(false, "the install asks \"" + box.text + "\"");
+      PressButton(box.window, IDYES);
+    }
+    Sleep(POLL_MS);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+InstallTiming TimeNetInstall(const std::string& netSetup, const std::string& target) {
+  InstallTiming timing;
+  CheckLog log;
+  Screenshots noShots("");
+  const double started = NowMs();
+  InstallerProcess process;
+  if (!process.Start(netSetup)) return timing;
+  timing.startMs = NowMs() - started;
+  Walk walk{process, log, noShots};
+  if (!WalkToTargetPage(walk, Edition::Net, InstallChoice::Full) || !ConfirmNewTarget(walk, target) ||
+      !AwaitProgressPage(process)) {
+    log.Expect(false, "the driver reaches the progress page");
+    return timing;
+  }
+  const double filesStarted = NowMs();
+  HWND done = AwaitCompletionPage(process, log);
+  timing.filesToCompleteMs = NowMs() - filesStarted;
+  if (!log.Expect(done != nullptr, "the completion page appears")) return timing;
+  PressButton(done, 1014);
+  timing.completed = process.WaitForEnd(PAGE_WAIT_MS) && log.Failures() == 0;
+  timing.wholeRunMs = NowMs() - started;
+  return timing;
+}
