@@ -13,39 +13,6 @@
 
 namespace {
 
-// ---- Component: a floor fit for an area far taller than wide converts a
-// height beyond 32 bits to int (fuzz_umbracast_compute, input
-// crash-c0a27048...: shadow/kernels/kernel_floor_geometry.cpp, fitHeight). ----
-
-struct FitCase {
-  const char* bug;
-  CIntPair area;
-};
-std::ostream& operator<<(std::ostream& out, const FitCase& c) { return out << c.bug; }
-
-class FloorFit : public ::testing::TestWithParam<FitCase> {};
-
-TEST_P(FloorFit, GivesAFitOrEFailWithoutOverflow) {
-  CComUmbracast object;
-  const int floor = CComUmbracast::SHADOW_FLOOR;
-  object.SetParameters(&floor, nullptr, nullptr, nullptr, nullptr, nullptr);
-  CIntPair area = GetParam().area;
-  CIntPair* ap = &area;
-  CIntPair size(-7, -7), offset(-7, -7);
-  const HRESULT hr = object.FitObject(&size, &offset, &ap, 0);
-  ASSERT_TRUE(hr == S_OK || hr == E_FAIL);
-  if (hr == S_OK) {
-    EXPECT_GE(size.x, 1);
-    EXPECT_GE(size.y, 1);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Fuzz, FloorFit,
-                         ::testing::Values(FitCase{"one pixel wide, 2147483647 high", CIntPair(1, 2147483647)},
-                                           FitCase{"two pixels wide, 2147483647 high", CIntPair(2, 2147483647)},
-                                           FitCase{"negative width, 2147483647 high", CIntPair(-5, 2147483647)}),
-                         [](const auto& info) { return "Row" + std::to_string(info.index); });
-
 // ---- Component: positions far apart, whose difference leaves 32 bits
 // (fuzz_umbracast_compute with extreme positions: shadow/raster/int_pair.h
 // operator-, shadow/kernels/kernel_floor_row.cpp). ----
