@@ -4,7 +4,8 @@
 # Windows build's installation image and benchmark driver, runs NetSetup's
 # full install against Wine's xcopy of the same tree (alternating, N rounds
 # after a warm-up, in a fresh Wine session), runs the install on the
-# simulated machine, and prints the medians and the ratio.
+# simulated machine, and prints the medians and the ratio. In the same Wine
+# session copy_probe shows where the install's extra time goes.
 # Without build folders it uses the presets' build/host and build/windows.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -43,7 +44,7 @@ win_build=${win_build:-build/windows}
 jobs=$(nproc)
 echo "building in $host_build and $win_build"
 cmake --build "$host_build" -j "$jobs" --target install_bench_sim >/dev/null
-cmake --build "$win_build" -j "$jobs" --target installation_image install_bench_wine >/dev/null
+cmake --build "$win_build" -j "$jobs" --target installation_image install_bench_wine copy_probe >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pagemint-install-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -57,12 +58,13 @@ echo "Wine: NetSetup's full install against xcopy, $rounds rounds after a warm-u
 # The output goes to a file: the fonts folder window the installer opens
 # would hold a pipe open until the session's end.
 wine_log=$work/wine.log
+bin=$root/$win_build/tools/install_benchmark
 PAGEMINT_WINE_TIMEOUT=$((300 + rounds * 240)) "$root/tools/wine/session.sh" bash -c \
-  '"$1" "$2" "$3" --rounds "$4" >"$5" 2>&1' _ "$root/tools/wine/run.sh" \
-  "$root/$win_build/tools/install_benchmark/install_bench_wine.exe" "$root/$win_build/image" \
-  "$rounds" "$wine_log" || true
+  '"$1" "$2" "$3" --rounds "$4" >"$6" 2>&1 && "$1" "$5" "$3/net" "C:\PM Probe" >>"$6" 2>&1' _ \
+  "$root/tools/wine/run.sh" "$bin/install_bench_wine.exe" "$root/$win_build/image" "$rounds" \
+  "$bin/copy_probe.exe" "$wine_log" || true
 tr -d '\r' <"$wine_log" | grep -v '^RESULT' | sed 's/^/  /'
-if ! grep -q '^RESULT ratio' <(tr -d '\r' <"$wine_log"); then
+if ! grep -q '^RESULT probe_bare_ms' <(tr -d '\r' <"$wine_log"); then
   echo "the Wine benchmark did not finish" >&2
   exit 1
 fi
@@ -81,12 +83,18 @@ rows = [
     ("Wine: NetSetup full install, progress page to completion page", "%.0f ms" % wine["install_files_ms"]),
     ("Wine: xcopy /e /i /q of the same tree", "%.0f ms" % wine["xcopy_ms"]),
     ("Ratio install / xcopy (target: at most 2)", "%.2f" % ratio),
+    ("Wine: the install run alone, progress page to \"InstallDir\" written", "%.0f ms" % wine["install_run_ms"]),
+    ("Ratio install run / xcopy", "%.2f" % wine["run_ratio"]),
     ("Wine: NetSetup whole run, start to exit after Exit", "%.0f ms" % wine["install_whole_ms"]),
+    ("Wine probe (best of 3): CopyFileA file by file, bare", "%.0f ms" % wine["probe_bare_ms"]),
+    ("Wine probe: + 3 status texts per file on another thread's controls", "%.0f ms" % wine["probe_texts_ms"]),
+    ("Wine probe: + the bar painted per file", "%.0f ms" % wine["probe_bar_ms"]),
+    ("Wine probe: + both, as the install run does", "%.0f ms" % wine["probe_texts_bar_ms"]),
     ("Host: RunInstall over the manifest, simulated machine",
      "%.1f ms (%.2f us per entry)" % (sim["real_time"], sim["per_entry"] * 1e6)),
 ]
 print()
-print("Medians of %d Wine rounds and 5 host repetitions" % wine["rounds"])
+print("Medians of %d Wine rounds and 5 host repetitions; probe: best of 3" % wine["rounds"])
 print("| Measure | Median |")
 print("|---|---|")
 for name, value in rows:

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "tests/wine_installer/check_log.h"
+#include "tests/wine_installer/install_checks.h"
 #include "tests/wine_installer/installer_process.h"
 #include "tests/wine_installer/installer_windows.h"
 #include "tests/wine_installer/screenshots.h"
@@ -41,11 +42,20 @@ bool AwaitProgressPage(InstallerProcess& process) {
   return false;
 }
 
-// The completion page, or null when the installer stops short of it.
-HWND AwaitCompletionPage(InstallerProcess& process, CheckLog& log) {
+// The completion page, or null when the installer stops short of it;
+// *runEnded is when "InstallDir" was first seen (the time of return when never).
+HWND AwaitCompletionPage(InstallerProcess& process, CheckLog& log, double* runEnded) {
   Deadline deadline(INSTALL_WAIT_MS);
+  bool stored = false;
   while (!deadline.Passed()) {
-    if (HWND done = FindPage(process.Id(), "Installer - Install complete")) return done;
+    if (!stored && !ReadInstallDir().empty()) {
+      *runEnded = NowMs();
+      stored = true;
+    }
+    if (HWND done = FindPage(process.Id(), "Installer - Install complete")) {
+      if (!stored) *runEnded = NowMs();
+      return done;
+    }
     if (WaitForSingleObject(process.Handle(), 0) == WAIT_OBJECT_0) return nullptr;
     MessageBoxSeen box = FindMessageBox(process.Id(), "Warning");
     if (box.window != nullptr) {
@@ -66,7 +76,6 @@ InstallTiming TimeNetInstall(const std::string& netSetup, const std::string& tar
   const double started = NowMs();
   InstallerProcess process;
   if (!process.Start(netSetup)) return timing;
-  timing.startMs = NowMs() - started;
   Walk walk{process, log, noShots};
   if (!WalkToTargetPage(walk, Edition::Net, InstallChoice::Full) || !ConfirmNewTarget(walk, target) ||
       !AwaitProgressPage(process)) {
@@ -74,11 +83,17 @@ InstallTiming TimeNetInstall(const std::string& netSetup, const std::string& tar
     return timing;
   }
   const double filesStarted = NowMs();
-  HWND done = AwaitCompletionPage(process, log);
+  timing.toProgressMs = filesStarted - started;
+  double runEnded = 0;
+  HWND done = AwaitCompletionPage(process, log, &runEnded);
   timing.filesToCompleteMs = NowMs() - filesStarted;
+  timing.filesToRunEndMs = runEnded - filesStarted;
   if (!log.Expect(done != nullptr, "the completion page appears")) return timing;
+  const double exitPressed = NowMs();
   PressButton(done, 1014);
   timing.completed = process.WaitForEnd(PAGE_WAIT_MS) && log.Failures() == 0;
-  timing.wholeRunMs = NowMs() - started;
+  const double ended = NowMs();
+  timing.exitMs = ended - exitPressed;
+  timing.wholeRunMs = ended - started;
   return timing;
 }

@@ -7,12 +7,18 @@
 struct InstallTiming {
   bool completed = false;
   double filesToCompleteMs = 0;  // progress page seen -> completion page seen
+  // Progress page seen -> "InstallDir" written, the install run's last step:
+  // the run itself, without the progress page's closing and the
+  // completion page's opening.
+  double filesToRunEndMs = 0;
   double wholeRunMs = 0;         // process start -> process end after Exit
-  // Of the whole run: the driver's start of the process, which waits for
-  // the first page's input idle (under Wine that wait can run its full time).
-  double startMs = 0;
+  // The rest of the whole run: process start to progress page (the pages
+  // walked), and Exit pressed to process end.
+  double toProgressMs = 0;
+  double exitMs = 0;
 };
 
 // netSetup: Windows path of NetSetup.exe; target: a folder that does not
-// exist yet (the installer is asked to create it).
+// exist yet (the installer is asked to create it). "InstallDir" must not be
+// set when it starts.
 InstallTiming TimeNetInstall(const std::string& netSetup, const std::string& target);

@@ -46,7 +46,7 @@ bool ParseOptions(int argc, char** argv, Options* options) {
 }
 
 struct Figures {
-  std::vector<double> installFiles, installWhole, copy;
+  std::vector<double> installFiles, installRun, installWhole, copy;
 };
 
 // One round of each; false when either failed.
@@ -61,16 +61,18 @@ bool RunRound(const Options& options, const char* label, Figures* figures) {
   const int installedFiles = CountFiles(installed);
   const double copy = TimeXcopy(source, copied);
   const int copiedFiles = CountFiles(copied);
-  std::printf("%-8s install %6.0f ms file phase to completion page (whole run %6.0f ms, of it"
-              " process start %6.0f ms; %d files)   xcopy %6.0f ms (%d files)\n",
-              label, install.filesToCompleteMs, install.wholeRunMs, install.startMs, installedFiles,
-              copy, copiedFiles);
+  std::printf("%s: install %.0f ms progress page to completion page, %.0f ms to \"InstallDir\""
+              " (whole run %.0f ms: %.0f ms to the progress page, %.0f ms from Exit to the end;"
+              " %d files); xcopy %.0f ms (%d files)\n",
+              label, install.filesToCompleteMs, install.filesToRunEndMs, install.wholeRunMs,
+              install.toProgressMs, install.exitMs, installedFiles, copy, copiedFiles);
   std::fflush(stdout);
   UninstallProduct(installed);
   RemoveTree(copied);
   if (!install.completed || copy < 0) return false;
   if (figures != nullptr) {
     figures->installFiles.push_back(install.filesToCompleteMs);
+    figures->installRun.push_back(install.filesToRunEndMs);
     figures->installWhole.push_back(install.wholeRunMs);
     figures->copy.push_back(copy);
   }
@@ -98,8 +100,10 @@ int main(int argc, char** argv) {
   const double copy = Median(figures.copy);
   std::printf("RESULT rounds %d\n", options.rounds);
   std::printf("RESULT install_files_ms %.0f\n", files);
+  std::printf("RESULT install_run_ms %.0f\n", Median(figures.installRun));
   std::printf("RESULT install_whole_ms %.0f\n", Median(figures.installWhole));
   std::printf("RESULT xcopy_ms %.0f\n", copy);
   std::printf("RESULT ratio %.2f\n", copy > 0 ? files / copy : 0.0);
+  std::printf("RESULT run_ratio %.2f\n", copy > 0 ? Median(figures.installRun) / copy : 0.0);
   return 0;
 }
