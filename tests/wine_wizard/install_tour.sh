@@ -59,3 +59,9 @@ fi
 [[ $tour_ok == 1 ]] && pass "CdSetup reached the completion page" || fail "CdSetup tour stopped early"
 finish "CdSetup tour"
 [[ -f $work/tour\ target/PM.UNI ]] && pass "the tour wrote PM.UNI" || fail "no PM.UNI in the tour's target"
+# The install ends by opening the fonts folder in the shell; closed here, so
+# that no window of this test outlives it.
+if [[ $tour_ok == 1 ]]; then
+  probe folder Fonts 10 && pass "the install opened the fonts folder" ||
+    fail "no fonts folder window after the install"
+fi

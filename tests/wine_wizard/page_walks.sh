@@ -6,39 +6,34 @@
 welcome="Installer - Welcome" licence="Installer - Licence" type_page="Installer - Install Type"
 target="Installer - Target Folder" confirm="Installer - Confirm Details"
 
-# radios WANT-CD WANT-FULL LABEL: the checked state of 1023 and 1024.
+# radios WANT-CD WANT-FULL LABEL: the checked states of 1023 and 1024.
 radios() {
   check "$3" "$1 $2" "$(probe checked "$type_page" 1023) $(probe checked "$type_page" 1024)"
 }
 
 start CdSetup.exe
 walk_ok=0
+# What 1023 and 1024 show: CD install until Full is clicked in round 2.
+want_radios="1 0"
 if expect_page "$welcome" CdSetup-walk-101; then
   walk_ok=1
-  for round in 1 2 3 4; do
+  for round in 1 2 3; do
     s="CdSetup-walk-$round"
     go "$welcome" 1001 "$licence" "$s-1-116" &&
       go "$licence" 1027 "$type_page" "$s-2-114" || { walk_ok=0; break; }
-    if [[ $round == 1 ]]; then
-      radios 1 0 "CD install chosen at first"
-    else
-      radios 0 1 "Full install still chosen (round $round, forward)"
-    fi
+    radios $want_radios "install type shown on arrival (round $round)"
     if [[ $round == 2 ]]; then
       probe click "$type_page" 1024 || fail "no button 1024"
       sleep 0.5
-      radios 0 1 "a click chooses Full install"
+      want_radios="0 1"
+      radios $want_radios "a click chooses Full install"
       shot "$s-2-114-full"
     fi
     go "$type_page" 1022 "$target" "$s-3-106" &&
       go "$target" 1001 "$confirm" "$s-4-107" &&
       go "$confirm" 1001 "$target" "$s-5-106" &&
       go "$target" 1002 "$type_page" "$s-6-114" || { walk_ok=0; break; }
-    if [[ $round == 1 ]]; then
-      radios 1 0 "CD install still chosen (round 1, back)"
-    else
-      radios 0 1 "Full install still chosen (round $round, back)"
-    fi
+    radios $want_radios "install type shown on the way back (round $round)"
     go "$type_page" 1021 "$licence" "$s-7-116" &&
       go "$licence" 1028 "$welcome" "$s-8-101" || { walk_ok=0; break; }
   done

@@ -46,10 +46,10 @@ printf 'Licence Agreement for Nimbra Pagemint\nYou may install this product on o
 "$run" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
 
 . "$here/wizard_steps.sh"
-. "$here/startup_checks.sh"
-. "$here/page_walks.sh"
-. "$here/target_pages.sh"
-. "$here/install_tour.sh"
+for part in startup_checks page_walks target_pages install_tour; do
+  echo "---- $part (at $((SECONDS - started)) s)"
+  . "$here/$part.sh"
+done
 
 echo "screenshots in $shots"
 ls "$shots"

@@ -15,6 +15,8 @@
 //   wizard_probe which SECONDS TITLE...   print the first of the titles shown
 //   wizard_probe list                     print the titles of all shown dialogs
 //   wizard_probe version PATH             print a file's version as major.minor
+//   wizard_probe folder TITLE SECONDS     close the shell's folder window titled
+//                                         TITLE once shown; exit 0 once it is gone
 #include <windows.h>
 
 #include <cstdio>
@@ -26,14 +28,21 @@ namespace {
 
 constexpr int kTextSize = 2048;
 
-bool IsShownDialog(HWND window) {
-  char cls[16] = "";
-  GetClassNameA(window, cls, sizeof cls);
-  return IsWindowVisible(window) && !std::strcmp(cls, "#32770");
+// Window classes of dialogs and of the shell's folder windows under Wine.
+const char kDialogClass[] = "#32770";
+const char kFolderClass[] = "ExplorerWClass";
+
+bool IsShownOfClass(HWND window, const char* cls) {
+  char name[32] = "";
+  GetClassNameA(window, name, sizeof name);
+  return IsWindowVisible(window) && !std::strcmp(name, cls);
 }
+
+bool IsShownDialog(HWND window) { return IsShownOfClass(window, kDialogClass); }
 
 struct Search {
   const char* title;
+  const char* cls;
   HWND found;
 };
 
@@ -41,31 +50,31 @@ BOOL CALLBACK MatchTitle(HWND window, LPARAM param) {
   auto* search = reinterpret_cast<Search*>(param);
   char text[kTextSize] = "";
   GetWindowTextA(window, text, sizeof text);
-  if (IsShownDialog(window) && !std::strcmp(text, search->title)) {
+  if (IsShownOfClass(window, search->cls) && !std::strcmp(text, search->title)) {
     search->found = window;
     return FALSE;
   }
   return TRUE;
 }
 
-HWND FindShown(const char* title) {
-  Search search{title, nullptr};
+HWND FindShown(const char* title, const char* cls = kDialogClass) {
+  Search search{title, cls, nullptr};
   EnumWindows(MatchTitle, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
 // Looks at least once, then every 100 ms for SECONDS.
-HWND WaitFor(const char* title, int seconds) {
+HWND WaitFor(const char* title, int seconds, const char* cls = kDialogClass) {
   for (int i = 0;; ++i) {
-    if (HWND window = FindShown(title)) return window;
+    if (HWND window = FindShown(title, cls)) return window;
     if (i >= seconds * 10) return nullptr;
     Sleep(100);
   }
 }
 
-bool WaitGone(const char* title, int seconds) {
+bool WaitGone(const char* title, int seconds, const char* cls = kDialogClass) {
   for (int i = 0;; ++i) {
-    if (!FindShown(title)) return true;
+    if (!FindShown(title, cls)) return true;
     if (i >= seconds * 10) return false;
     Sleep(100);
   }
@@ -107,7 +116,7 @@ int PrintVersion(const char* path) {
 int Usage() {
   std::fprintf(stderr,
                "usage: wizard_probe wait|gone|message|text|checked|type|click|close|which|list|"
-               "version ...\n");
+               "version|folder ...\n");
   return 2;
 }
 
@@ -124,6 +133,12 @@ int main(int argc, char** argv) {
   if (!std::strcmp(command, "version") && argc == 3) return PrintVersion(argv[2]);
   if (!std::strcmp(command, "wait") && argc == 4) return WaitFor(title, std::atoi(argv[3])) ? 0 : 1;
   if (!std::strcmp(command, "gone") && argc == 4) return WaitGone(title, std::atoi(argv[3])) ? 0 : 1;
+  if (!std::strcmp(command, "folder") && argc == 4) {
+    HWND folder = WaitFor(title, std::atoi(argv[3]), kFolderClass);
+    if (!folder) return 1;
+    PostMessageA(folder, WM_CLOSE, 0, 0);
+    return WaitGone(title, 10, kFolderClass) ? 0 : 1;
+  }
   if (!std::strcmp(command, "which") && argc >= 4) {
     int seconds = std::atoi(argv[2]);
     for (int i = 0;; ++i) {
