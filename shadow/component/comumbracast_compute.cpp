@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "shadow/component/comumbracast.h"
+#include "shadow/kernels/fast/fast_scan.h"
 #include "shadow/kernels/kernel.h"
 #include "shadow/kernels/kernel_floor.h"
 #include "shadow/kernels/kernel_wall.h"
@@ -123,7 +124,10 @@ HRESULT STDMETHODCALLTYPE CComUmbracast::RenderShadow(unsigned char** shadowPixe
     CIntPair position;
     destination.PrepareSheet(sheet, position);
     const std::unique_ptr<CKernel> kernel(CreateKernel(sheet, source));
-    ScanObject(position, source, *kernel);
+    // The fast scans deposit the direct scan's bits; they decline when the
+    // reference path is pinned (SetShadowPathForTesting) or for a kernel
+    // they do not serve.
+    if (!ScanObjectFast(position, source, *kernel)) ScanObject(position, source, *kernel);
     // The only write to the client's shadow pixmap, and a complete one.
     destination.SetElementsFromSheet(sheet);
   });

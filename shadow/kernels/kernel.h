@@ -54,6 +54,11 @@ class CKernel {
   // target elements; the 16-bit sums wrap.
   virtual void Accumulate(short* targetStart, const float* weightsStart, const CIntPair& overlap, float weight);
 
+  // Read access for the fast scans (shadow/kernels/fast), outside the
+  // virtual table.
+  const CSheet<float>& GetWeights() const { return m_weights; }
+  CSheet<short>* GetTarget() const { return m_target; }
+
  protected:
   CSheet<float> m_weights;
   CSheet<short>* m_target;

@@ -66,6 +66,11 @@ class CKernelFloor : public CKernel {
   // ClipToTarget at the current placement.
   virtual bool ClipAtPlacement(short*& targetStart, float*& weightsStart, CIntPair& overlap);
 
+  // Read access for the fast scans (shadow/kernels/fast), outside the
+  // virtual table.
+  const CIntPair& GetPlacement() const { return m_placement; }
+  float GetOpacity() const { return m_opacity; }
+
  protected:
   CIntPair m_shadowPosition;  // position of the target, set by Begin
   CIntPair m_rowPosition;     // object-space x of the row's first pixel, y of the row

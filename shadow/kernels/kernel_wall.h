@@ -35,6 +35,11 @@ class CKernelWall : public CKernel {
   // ClipToTarget at the current placement.
   virtual bool ClipAtPlacement(short*& targetStart, float*& weightsStart, CIntPair& overlap);
 
+  // Read access for the fast scans (shadow/kernels/fast), outside the
+  // virtual table.
+  const CIntPair& GetPlacement() const { return m_placement; }
+  float GetOpacity() const { return m_opacity; }
+
  protected:
   CIntPair m_placement;  // target coordinates of weight (0, 0) for the current pixel
   int m_rowStartX;       // m_placement.x of the current row's first pixel

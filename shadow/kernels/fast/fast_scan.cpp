@@ -3,7 +3,6 @@
 #include <typeinfo>
 
 #include "shadow/kernels/fast/floor_scan.h"
-#include "shadow/kernels/fast/kernel_access.h"
 #include "shadow/kernels/fast/shadow_path.h"
 #include "shadow/kernels/fast/span_ops.h"
 #include "shadow/kernels/fast/wall_scan.h"
@@ -12,7 +11,7 @@
 
 bool ScanObjectFast(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernel& kernel) {
   const CSpanOps* ops = GetSpanOps(GetShadowPath());
-  if (ops == nullptr || GetKernelTarget(kernel) == nullptr) return false;
+  if (ops == nullptr || kernel.GetTarget() == nullptr) return false;
   // Exact classes only: a derived kernel may deposit differently.
   bool served = false;
   if (typeid(kernel) == typeid(CKernelWall)) {

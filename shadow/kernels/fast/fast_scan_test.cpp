@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "shadow/kernels/fast/kernel_access.h"
 #include "shadow/kernels/fast/shadow_path.h"
 #include "shadow/kernels/kernel_floor.h"
 #include "shadow/kernels/kernel_wall.h"
@@ -302,12 +301,12 @@ TEST_F(FastScanTest, EveryFastVariantDepositsTheReferenceBits) {
       ASSERT_EQ(difference, "") << GetShadowPathName(path) << " " << c.Describe();
       // Both scans leave the kernel where the protocol leaves it.
       if (c.floor) {
-        ASSERT_EQ(GetFloorPlacement(static_cast<CKernelFloor&>(*fast)),
-                  GetFloorPlacement(static_cast<CKernelFloor&>(*reference)))
+        ASSERT_EQ(static_cast<CKernelFloor&>(*fast).GetPlacement(),
+                  static_cast<CKernelFloor&>(*reference).GetPlacement())
             << c.Describe();
       } else {
-        ASSERT_EQ(GetWallPlacement(static_cast<CKernelWall&>(*fast)),
-                  GetWallPlacement(static_cast<CKernelWall&>(*reference)))
+        ASSERT_EQ(static_cast<CKernelWall&>(*fast).GetPlacement(),
+                  static_cast<CKernelWall&>(*reference).GetPlacement())
             << c.Describe();
       }
     }

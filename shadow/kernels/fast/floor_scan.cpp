@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "shadow/kernels/fast/kernel_access.h"
 #include "shadow/kernels/fast/span_ops_scalar.h"
 
 namespace {
@@ -21,9 +20,9 @@ CFloorScan::~CFloorScan() {}
 
 bool CFloorScan::Scan(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernelFloor& kernel) {
   const CObjectRows rows(object);
-  BuildPixelWeights(rows, GetFloorOpacity(kernel));
-  CSheet<short>& target = *GetKernelTarget(kernel);
-  const CSheet<float>& weights = GetKernelWeights(kernel);
+  BuildPixelWeights(rows, kernel.GetOpacity());
+  CSheet<short>& target = *kernel.GetTarget();
+  const CSheet<float>& weights = kernel.GetWeights();
   const int height = rows.GetHeight();
 
   kernel.Begin(shadowPosition, object.GetPosition());
@@ -33,7 +32,7 @@ bool CFloorScan::Scan(const CIntPair& shadowPosition, const CAlphaChannel& objec
   m_ramp.reserve(scratch);
   for (int y = 0; y < height; ++y) {
     if (weights.GetWidth() > 0 && weights.GetHeight() > 0)
-      DepositRow(target, weights, GetFloorPlacement(kernel), rows.GetRow(y), rows.GetWidth(), rows.GetMask());
+      DepositRow(target, weights, kernel.GetPlacement(), rows.GetRow(y), rows.GetWidth(), rows.GetMask());
     kernel.NextRow();
   }
   return true;

@@ -5,7 +5,6 @@
 #include <limits>
 #include <new>
 
-#include "shadow/kernels/fast/kernel_access.h"
 #include "shadow/kernels/fast/span_ops_scalar.h"
 
 CWallScan::CWallScan(const CSpanOps& ops)
@@ -14,12 +13,12 @@ CWallScan::CWallScan(const CSpanOps& ops)
 CWallScan::~CWallScan() {}
 
 bool CWallScan::Scan(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernelWall& kernel) {
-  const CSheet<float>& weights = GetKernelWeights(kernel);
+  const CSheet<float>& weights = kernel.GetWeights();
   if (!FindSpans(weights)) return false;
 
   const CObjectRows rows(object);
-  BuildValues(rows, GetWallOpacity(kernel));
-  CSheet<short>& target = *GetKernelTarget(kernel);
+  BuildValues(rows, kernel.GetOpacity());
+  CSheet<short>& target = *kernel.GetTarget();
   const int height = rows.GetHeight();
   const int targetHeight = target.GetHeight();
   if (!AcquireScratch(rows.GetWidth())) return false;
@@ -28,9 +27,9 @@ bool CWallScan::Scan(const CIntPair& shadowPosition, const CAlphaChannel& object
   // NextRow moves the placement one row down and back to the row's start,
   // so object row y lies at origin + (0, y) and is the last of the rows
   // that reach target row origin.y + y.
-  const CIntPair origin = GetWallPlacement(kernel);
+  const CIntPair origin = kernel.GetPlacement();
   for (int y = 0; y < height; ++y) {
-    const long long top = GetWallPlacement(kernel).y;
+    const long long top = kernel.GetPlacement().y;
     const int slot = y % m_kernelHeight;
     if (top < targetHeight && top + m_kernelHeight > 0)
       BuildPrefix(slot, rows.GetRow(y), rows.GetWidth(), rows.GetMask());
