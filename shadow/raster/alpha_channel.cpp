@@ -1,6 +1,8 @@
 #include "shadow/raster/alpha_channel.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "shadow/raster/component_error.h"
@@ -100,9 +102,9 @@ void CAlphaChannel::SetElementsFromSheet(const CSheet<short>& sheet) const {
   const int height = m_widHei.y;
   if (width == 0 || height == 0) return;
 
-  // The pixel is written byte by byte as the little-endian word
-  // (a << 24) ^ mask: colour bytes 0, alpha byte a ^ (mask >> 24).
-  const unsigned char alphaMask = m_inverted ? static_cast<unsigned char>(ALPHA_MASK >> 24) : 0;
+  // Each pixel is written whole as the little-endian word (a << 24) ^ mask:
+  // colour bytes 0, alpha byte a, or 255 - a in an inverted view.
+  const std::uint32_t mask = m_inverted ? ALPHA_MASK : 0;
   const CIntPair steps = GetSteps();
   const short* element = sheet.GetElements();
   unsigned char* rowStart = GetFirstAlpha() - ALPHA_BYTE_OFFSET;
@@ -111,12 +113,13 @@ void CAlphaChannel::SetElementsFromSheet(const CSheet<short>& sheet) const {
     for (int x = 0; x < width; ++x, pixel += steps.x, ++element) {
       // Elements past 32767 have wrapped negative; as unsigned 16 bits they
       // still give full alpha.
-      unsigned int alpha = static_cast<unsigned short>(*element) >> ALPHA_SHEET_SHIFT;
+      std::uint32_t alpha = static_cast<unsigned short>(*element) >> ALPHA_SHEET_SHIFT;
       if (alpha > 255) alpha = 255;
-      pixel[0] = 0;
-      pixel[1] = 0;
-      pixel[2] = 0;
-      pixel[ALPHA_BYTE_OFFSET] = static_cast<unsigned char>(alpha) ^ alphaMask;
+      const std::uint32_t word = (alpha << 24) ^ mask;
+      const unsigned char bytes[ALPHA_BYTES_PER_PIXEL] = {
+          static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8),
+          static_cast<unsigned char>(word >> 16), static_cast<unsigned char>(word >> 24)};
+      std::memcpy(pixel, bytes, sizeof bytes);
     }
   }
 }
