@@ -20,9 +20,10 @@ constexpr std::uint32_t PLATFORM_WIN32S = 0;
 constexpr std::uint32_t PLATFORM_WIN32_NT = 2;
 // The system folder is read with room for 100 characters only.
 constexpr std::uint32_t kSystemFolderLimit = 100;
-constexpr std::uint32_t kFoundPathLimit = 100;
 
 #ifdef NET_EDITION
+// The library search has room for a found path of 100 characters.
+constexpr std::uint32_t kFoundPathLimit = 100;
 const char kOlderOleAutText[] =
     "The installer has detected that this computer has an older version of the file "
     "OLEAUT32.DLL. Nimbra Pagemint requires a newer version of this file to be able to run. "
