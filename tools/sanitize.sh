@@ -30,8 +30,7 @@ run_asan() {
   local start=$SECONDS
   cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAGEMINT_SANITIZE=ON >/dev/null
   cmake --build build/asan -j "$jobs" >/dev/null
-  # Rows of bugs still open elsewhere (label open_defect) are left out here.
-  ctest --test-dir build/asan -j "$jobs" -LE open_defect -E '^fault_injection_tests$' --output-on-failure
+  ctest --test-dir build/asan -j "$jobs" -E '^fault_injection_tests$' --output-on-failure
   GTEST_FILTER=$FAULT_SAMPLE ctest --test-dir build/asan -R '^fault_injection_tests$' --output-on-failure
   echo "sanitize: asan+ubsan: every host test clean in $((SECONDS - start)) s"
 }
