@@ -49,13 +49,20 @@ void CKernelWall::FitObject(CIntPair& objectWidHei, CIntPair& objectOffset, cons
   const CIntPair reach = m_offset.Abs() - half;
   const CIntPair excess(std::max(reach.x, INTPAIR_ZERO.x), std::max(reach.y, INTPAIR_ZERO.y));
 
-  const CIntPair size = areaWidHei - even - excess;
-  const CIntPair widHei(std::max(size.x, INTPAIR_UNIT.x), std::max(size.y, INTPAIR_UNIT.y));
+  // Worked out in 64 bits: an area near the ends of the int range (a
+  // negative one included) has no fit whose offset fits 32 bits, and the fit
+  // then fails instead of wrapping.
+  const char* const outOfRange = "CKernelWall::FitObject()\n\nArea too large or too small\n";
+  const long long sizeX = 0LL + areaWidHei.x - even.x - excess.x;
+  const long long sizeY = 0LL + areaWidHei.y - even.y - excess.y;
+  const CIntPair widHei(ShadowCoordinate(std::max<long long>(sizeX, INTPAIR_UNIT.x), outOfRange),
+                        ShadowCoordinate(std::max<long long>(sizeY, INTPAIR_UNIT.y), outOfRange));
   const CIntPair shift = half - m_offset;
-  const CIntPair room = areaWidHei - widHei;
+  const long long roomX = 0LL + areaWidHei.x - widHei.x;
+  const long long roomY = 0LL + areaWidHei.y - widHei.y;
   objectWidHei = widHei;
-  objectOffset = CIntPair(std::min(std::max(shift.x, INTPAIR_ZERO.x), room.x),
-                          std::min(std::max(shift.y, INTPAIR_ZERO.y), room.y));
+  objectOffset = CIntPair(ShadowCoordinate(std::min<long long>(std::max(shift.x, INTPAIR_ZERO.x), roomX), outOfRange),
+                          ShadowCoordinate(std::min<long long>(std::max(shift.y, INTPAIR_ZERO.y), roomY), outOfRange));
 }
 
 void CKernelWall::Begin(const CIntPair& shadowPosition, const CIntPair& objectPosition) {

@@ -165,4 +165,33 @@ INSTANTIATE_TEST_SUITE_P(
                      CIntPair(-2000000000, 0)}),
     [](const auto& info) { return "Row" + std::to_string(info.index); });
 
+// ---- Component: a wall fit for an area at the ends of the int range
+// subtracted the blur margin and the object size with overflow
+// (fuzz_umbracast_compute, a FitObject of area (-2147483648, ...):
+// shadow/kernels/kernel_wall.cpp). ----
+
+class WallFit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(WallFit, GivesAFitOrEFailWithoutOverflow) {
+  CComUmbracast object;
+  CIntPair area = GetParam().area;
+  CIntPair* ap = &area;
+  CIntPair size(-7, -7), offset(-7, -7);
+  const HRESULT hr = object.FitObject(&size, &offset, &ap, 0);
+  ASSERT_TRUE(hr == S_OK || hr == E_FAIL);
+  if (hr == S_OK) {
+    EXPECT_GE(size.x, 1);
+    EXPECT_GE(size.y, 1);
+  } else {
+    EXPECT_EQ(size, CIntPair(-7, -7));
+    EXPECT_EQ(offset, CIntPair(-7, -7));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fuzz, WallFit,
+                         ::testing::Values(FitCase{"the smallest width", CIntPair(-2147483647 - 1, 50)},
+                                           FitCase{"the smallest height", CIntPair(100, -2147483647 - 1)},
+                                           FitCase{"the largest area", CIntPair(2147483647, 2147483647)}),
+                         [](const auto& info) { return "Row" + std::to_string(info.index); });
+
 }  // namespace
