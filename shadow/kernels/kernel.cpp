@@ -52,28 +52,40 @@ CKernel::~CKernel() {}
 // systems that run it: the same bits, without the x87 code's double sum
 // carried through memory on every addition (-ffloat-store). External
 // linkage keeps the ordinary calling convention.
-PAGEMINT_SSE2_MATH void ScaleToTotalSse2(float* elements, int count, float total) {
+PAGEMINT_SSE2_MATH double SumWeightsSse2(const float* elements, int count) {
   double sum = 0.0;
   for (int i = count - 1; i >= 0; --i) sum += elements[i];
-  if (!(sum > KERNEL_MIN_WEIGHT_SUM)) return;
-  const float factor = static_cast<float>(total / sum);
+  return sum;
+}
+
+PAGEMINT_SSE2_MATH void ScaleWeightsSse2(float* elements, int count, float factor) {
   for (int i = count - 1; i >= 0; --i) elements[i] = static_cast<float>(static_cast<double>(factor) * elements[i]);
 }
 #endif
 
 void CKernel::NormaliseWeights(CSheet<float>& weights, float total) const {
+  float* elements = weights.GetElements();
+  const int count = weights.GetNumElements();
 #if defined(PAGEMINT_X87_MATH)
   if (ProcessorRunsSse2()) {
-    ScaleToTotalSse2(weights.GetElements(), weights.GetNumElements(), total);
+    ScaleToTotal(elements, count, SumWeightsSse2(elements, count), total);
     return;
   }
 #endif
-  float* elements = weights.GetElements();
-  const int count = weights.GetNumElements();
   double sum = 0.0;
   for (int i = count - 1; i >= 0; --i) sum += elements[i];
+  ScaleToTotal(elements, count, sum, total);
+}
+
+void CKernel::ScaleToTotal(float* elements, int count, double sum, float total) {
   if (!(sum > KERNEL_MIN_WEIGHT_SUM)) return;
   const float factor = static_cast<float>(total / sum);
+#if defined(PAGEMINT_X87_MATH)
+  if (ProcessorRunsSse2()) {
+    ScaleWeightsSse2(elements, count, factor);
+    return;
+  }
+#endif
   for (int i = count - 1; i >= 0; --i) elements[i] = static_cast<float>(static_cast<double>(factor) * elements[i]);
 }
 

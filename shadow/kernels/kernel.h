@@ -60,6 +60,10 @@ class CKernel {
   CSheet<short>* GetTarget() const { return m_target; }
 
  protected:
+  // NormaliseWeights' second half, for weights whose sum is already known
+  // (sum: their sum in double precision, as NormaliseWeights adds them).
+  static void ScaleToTotal(float* elements, int count, double sum, float total);
+
   CSheet<float> m_weights;
   CSheet<short>* m_target;
 };

@@ -95,6 +95,9 @@ class CKernelFloor : public CKernel {
   };
   static RowKernelKey MakeRowKernelKey(const CFloatPair& size, const CFloatPair& subPixel);
   static bool SameRowKernel(const RowKernelKey& a, const RowKernelKey& b);
+  // FillEllipse and NormaliseWeights of this class's own cone in one pass,
+  // for a kernel of exactly this class.
+  void FillNormalisedCone(const CFloatPair& size, const CFloatPair& subPixel);
 
   // The current row kernel's inputs (m_weights holds it) and the one
   // before, kept in m_previousWeights: rows that alternate between two

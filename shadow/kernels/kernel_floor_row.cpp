@@ -1,5 +1,7 @@
 // The floor kernel's per-row work: where a row's shadow lands, and the
 // slanted elliptical cone that blurs it.
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
@@ -62,6 +64,165 @@ void CKernelFloor::BuildRowKernel(CIntPair& centre, const CFloatPair& size, cons
   centre = CIntPair(m_weights.GetWidth() / 2, m_weights.GetHeight() / 2);
 }
 
+namespace {
+
+#if defined(__SSE2_MATH__) || defined(PAGEMINT_X87_MATH)
+#define PAGEMINT_CONE_PAIRS 1
+#if defined(PAGEMINT_X87_MATH)
+#define PAGEMINT_CONE_PAIRS_TARGET PAGEMINT_SSE2_MATH
+#else
+#define PAGEMINT_CONE_PAIRS_TARGET
+#endif
+
+// Cells 0 .. count - 1 of a row of the own cone, two at a time where two
+// are left: FillConeCells' steps for each cell, in the two lanes of SSE2
+// registers, rounding as the scalar steps round (sqrtpd, cvtpd2ps and
+// cvtps2pd are the scalar instructions per lane). Returns the cells done
+// (count rounded down to even); FillConeCells does the rest.
+PAGEMINT_CONE_PAIRS_TARGET int FillConePairsSse2(float* row, int count, int cx, double subPixelX, float shear,
+                                                 float vv, float inverse) {
+  const __m128d subPixel = _mm_set1_pd(subPixelX);
+  const __m128d slant = _mm_set1_pd(shear);
+  const __m128d across = _mm_set1_pd(vv);
+  const __m128d scale = _mm_set1_pd(inverse);
+  const __m128d one = _mm_set1_pd(1.0);
+  const __m128d zero = _mm_setzero_pd();
+  int i = 0;
+  for (; i + 2 <= count; i += 2) {
+    const __m128d column = _mm_set_pd(i + 1 - cx, i - cx);
+    const __m128d u = _mm_add_pd(_mm_sub_pd(column, subPixel), slant);
+    const __m128 r = _mm_cvtpd_ps(_mm_mul_pd(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(u, u), across)), scale));
+    const __m128d cone = _mm_sub_pd(one, _mm_cvtps_pd(r));
+    // maxpd gives its second operand, 0, for a cone of 0 or below or NaN,
+    // where the scalar step gives 0 too.
+    _mm_storel_pi(reinterpret_cast<__m64*>(row + i), _mm_cvtpd_ps(_mm_max_pd(cone, zero)));
+  }
+  return i;
+}
+#endif
+
+// The correctly rounded root of the build's own arithmetic (x87 fsqrt at 53
+// bits, or the SSE2 instruction on x86-64). Pairs: whether the build's own
+// arithmetic is SSE2's, so that FillConePairsSse2 gives its bits.
+struct BuildRoot {
+#if defined(__SSE2_MATH__)
+  static constexpr bool PAIRS = true;
+#else
+  static constexpr bool PAIRS = false;
+#endif
+  static double Of(double value) { return IeeeSqrt(value); }
+};
+
+#if defined(PAGEMINT_X87_MATH)
+// std::sqrt, which becomes the SSE2 instruction (sqrtsd) once inlined into a
+// function compiled for SSE2 arithmetic: correctly rounded, as fsqrt is.
+struct Sse2Root {
+  static constexpr bool PAIRS = true;
+  static double Of(double value) { return std::sqrt(value); }
+};
+#endif
+
+// The kernel's own cone, 1 - r limited to 0, worked out in line.
+struct OwnCone {
+  static constexpr bool OWN = true;
+  float Of(float r) const {
+    const double cone = 1.0 - r;
+    return cone > 0.0 ? static_cast<float>(cone) : 0.0f;
+  }
+};
+
+// The profile of a class that changes it, through its virtual table.
+struct VirtualProfile {
+  static constexpr bool OWN = false;
+  const CKernelFloor& kernel;
+  float Of(float r) const { return kernel.Profile(r); }
+};
+
+// The sum of a row of cells of the own cone, in four parts that need not
+// wait for each other (exact in any order: see FillNormalisedCone).
+__attribute__((always_inline)) inline double SumConeRow(const float* row, int count) {
+  double sums[4] = {0.0, 0.0, 0.0, 0.0};
+  int i = 0;
+  for (; i + 4 <= count; i += 4)
+    for (int k = 0; k < 4; ++k) sums[k] += row[i + k];
+  for (; i < count; ++i) sums[0] += row[i];
+  return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+}
+
+// The slanted elliptical cone, cell by cell: r is 1 on the ellipse with
+// half-axes size.x / 2 across and size.y / 2 down, centred on the exact
+// shadow position, its upper half leaning with the shadow; each cell gets
+// profile.Of(r). Returns the sum of the cells when sum is true (exact for
+// the own cone only), else 0.
+//
+// Inlined into each caller, so that the one loop runs in the caller's
+// arithmetic: the x87 code's and, on the 32-bit builds, the SSE2 code's.
+template <typename Root, typename Profile>
+__attribute__((always_inline)) inline double FillConeCells(float* elements, int kernelWidth, int kernelHeight,
+                                                           float tanAngle, const CFloatPair& size,
+                                                           const CFloatPair& subPixel, const Profile& profile,
+                                                           bool sum) {
+  const int cx = kernelWidth / 2;
+  const int cy = kernelHeight / 2;
+  const double subPixelX = subPixel.x;
+  const double subPixelY = subPixel.y;
+  const float inverse = static_cast<float>(1.0 / (0.5 * size.x));
+  const float heightPerWidth = static_cast<float>(static_cast<double>(size.y) / size.x);
+  const float widthPerHeight = static_cast<float>(static_cast<double>(size.x) / size.y);
+  double total = 0.0;
+  for (int j = 0; j < kernelHeight; ++j) {
+    const double yy = (j - cy) - subPixelY;
+    const float vv = static_cast<float>(yy * yy * widthPerHeight * widthPerHeight);
+    const float shear = static_cast<float>(yy * heightPerWidth * tanAngle);
+    float* row = elements + static_cast<long long>(j) * kernelWidth;
+    int i = 0;
+#if defined(PAGEMINT_CONE_PAIRS)
+    if (Root::PAIRS && Profile::OWN) i = FillConePairsSse2(row, kernelWidth, cx, subPixelX, shear, vv, inverse);
+#endif
+    for (; i < kernelWidth; ++i) {
+      const double u = (i - cx) - subPixelX + shear;
+      row[i] = profile.Of(static_cast<float>(Root::Of(u * u + vv) * inverse));
+    }
+    if (sum) total += SumConeRow(row, kernelWidth);
+  }
+  return total;
+}
+
+#if defined(PAGEMINT_X87_MATH)
+// The cone in SSE2 arithmetic, for processors and systems that run it: the
+// same bits in about a third of the x87 code's time, which every double it
+// keeps costs a store and a load (-ffloat-store). External linkage keeps
+// the ordinary calling convention.
+PAGEMINT_SSE2_MATH double FillConeCellsSse2(float* elements, int kernelWidth, int kernelHeight, float tanAngle,
+                                            const CFloatPair& size, const CFloatPair& subPixel,
+                                            const CKernelFloor* profile) {
+  if (profile != nullptr)
+    return FillConeCells<Sse2Root>(elements, kernelWidth, kernelHeight, tanAngle, size, subPixel,
+                                   VirtualProfile{*profile}, false);
+  return FillConeCells<Sse2Root>(elements, kernelWidth, kernelHeight, tanAngle, size, subPixel, OwnCone(), true);
+}
+#endif
+
+// The cone of FillConeCells with the profile of profile, or with profile
+// null the own cone and its sum.
+double FillCone(CSheet<float>& weights, float tanAngle, const CFloatPair& size, const CFloatPair& subPixel,
+                const CKernelFloor* profile) {
+#if defined(PAGEMINT_X87_MATH)
+  if (ProcessorRunsSse2())
+    return FillConeCellsSse2(weights.GetElements(), weights.GetWidth(), weights.GetHeight(), tanAngle, size,
+                             subPixel, profile);
+#endif
+  float* elements = weights.GetElements();
+  const int width = weights.GetWidth();
+  const int height = weights.GetHeight();
+  if (profile != nullptr)
+    return FillConeCells<BuildRoot>(elements, width, height, tanAngle, size, subPixel, VirtualProfile{*profile},
+                                    false);
+  return FillConeCells<BuildRoot>(elements, width, height, tanAngle, size, subPixel, OwnCone(), true);
+}
+
+}  // namespace
+
 void CKernelFloor::FillRowKernel(const CFloatPair& size, const CFloatPair& subPixel) {
   // Enough columns and rows either side of the centre to hold the ellipse
   // moved by the sub-pixel remainder.
@@ -69,82 +230,33 @@ void CKernelFloor::FillRowKernel(const CFloatPair& size, const CFloatPair& subPi
   const int halfWidth = static_cast<int>(std::ceil(remainder.x + 0.5 * size.x - 0.5));
   const int halfHeight = static_cast<int>(std::ceil(remainder.y + 0.5 * size.y - 0.5));
   m_weights.SetDimensions(2 * halfWidth + 1, 2 * halfHeight + 1);
-  FillEllipse(m_weights, m_tanAngle, size, subPixel);
   // Scale object rows fall into one shadow row, so each row's weights add
   // up to the scale and full coverage still reaches about 32767 x opacity.
+  if (typeid(*this) == typeid(CKernelFloor) && size.x > 0.0f && size.y > 0.0f) {
+    FillNormalisedCone(size, subPixel);
+    return;
+  }
+  // A class that changes the cone or its normalisation is asked through
+  // its virtual table.
+  FillEllipse(m_weights, m_tanAngle, size, subPixel);
   NormaliseWeights(m_weights, m_scale);
 }
 
-#if defined(PAGEMINT_X87_MATH)
-// FillEllipse's rows in SSE2 arithmetic, step for step, for processors and
-// systems that run it: the same bits in about a third of the x87 code's
-// time, which every double it keeps costs a store and a load
-// (-ffloat-store). The root is the SSE2 instruction (sqrtsd, which SSE2
-// arithmetic makes of std::sqrt), correctly rounded as IeeeSqrt's fsqrt is
-// at 53 bits. External linkage keeps the ordinary calling convention.
-PAGEMINT_SSE2_MATH void FillEllipseRowsSse2(const CKernelFloor& kernel, float* elements, int kernelWidth,
-                                            int kernelHeight, float tanAngle, const CFloatPair& size,
-                                            const CFloatPair& subPixel) {
-  // The kernel's own cone is worked out here; a class that changes the
-  // profile is asked through its virtual table.
-  const bool ownProfile = typeid(kernel) == typeid(CKernelFloor);
-  const int cx = kernelWidth / 2;
-  const int cy = kernelHeight / 2;
-  const float inverse = static_cast<float>(1.0 / (0.5 * size.x));
-  const float heightPerWidth = static_cast<float>(static_cast<double>(size.y) / size.x);
-  const float widthPerHeight = static_cast<float>(static_cast<double>(size.x) / size.y);
-  for (int j = 0; j < kernelHeight; ++j) {
-    const double yy = (j - cy) - static_cast<double>(subPixel.y);
-    const float vv = static_cast<float>(yy * yy * widthPerHeight * widthPerHeight);
-    const float shear = static_cast<float>(yy * heightPerWidth * tanAngle);
-    float* row = elements + static_cast<long long>(j) * kernelWidth;
-    for (int i = 0; i < kernelWidth; ++i) {
-      const double u = (i - cx) - static_cast<double>(subPixel.x) + shear;
-      const float r = static_cast<float>(std::sqrt(u * u + vv) * inverse);
-      if (ownProfile) {
-        const double cone = 1.0 - r;
-        row[i] = cone > 0.0 ? static_cast<float>(cone) : 0.0f;
-      } else {
-        row[i] = kernel.Profile(r);
-      }
-    }
-  }
+void CKernelFloor::FillNormalisedCone(const CFloatPair& size, const CFloatPair& subPixel) {
+  // Every cell of the own cone is a multiple of 2^-24 between 0 and 1: 1 - r
+  // for a float r is exact in double precision, and where it is rounded to
+  // a float it lies in [0.5, 1), whose floats are such multiples. A sum of
+  // fewer than 2^29 of them is a multiple of 2^-24 below 2^29, which a
+  // double holds exactly, so every order of adding them gives the sum that
+  // NormaliseWeights would: the sum comes with the cells, in one pass.
+  const double sum = FillCone(m_weights, m_tanAngle, size, subPixel, nullptr);
+  ScaleToTotal(m_weights.GetElements(), m_weights.GetNumElements(), sum, m_scale);
 }
-#endif
 
 void CKernelFloor::FillEllipse(CSheet<float>& weights, float tanAngle, const CFloatPair& size,
                                const CFloatPair& subPixel) const {
   if (!(size.x > 0.0f && size.y > 0.0f)) return;
-#if defined(PAGEMINT_X87_MATH)
-  if (ProcessorRunsSse2()) {
-    FillEllipseRowsSse2(*this, weights.GetElements(), weights.GetWidth(), weights.GetHeight(), tanAngle, size,
-                        subPixel);
-    return;
-  }
-#endif
-  const int kernelWidth = weights.GetWidth();
-  const int kernelHeight = weights.GetHeight();
-  const int cx = kernelWidth / 2;
-  const int cy = kernelHeight / 2;
-  float* elements = weights.GetElements();
-
-  // r is 1 on the ellipse with half-axes size.x / 2 across and size.y / 2
-  // down, centred on the exact shadow position, its upper half leaning with
-  // the shadow.
-  const float inverse = static_cast<float>(1.0 / (0.5 * size.x));
-  const float heightPerWidth = static_cast<float>(static_cast<double>(size.y) / size.x);
-  const float widthPerHeight = static_cast<float>(static_cast<double>(size.x) / size.y);
-  for (int j = 0; j < kernelHeight; ++j) {
-    const double yy = (j - cy) - static_cast<double>(subPixel.y);
-    const float vv = static_cast<float>(yy * yy * widthPerHeight * widthPerHeight);
-    const float shear = static_cast<float>(yy * heightPerWidth * tanAngle);
-    float* row = elements + static_cast<long long>(j) * kernelWidth;
-    for (int i = 0; i < kernelWidth; ++i) {
-      const double u = (i - cx) - static_cast<double>(subPixel.x) + shear;
-      const float r = static_cast<float>(IeeeSqrt(u * u + vv) * inverse);
-      row[i] = Profile(r);
-    }
-  }
+  FillCone(weights, tanAngle, size, subPixel, this);
 }
 
 CKernelFloor::RowKernelKey CKernelFloor::MakeRowKernelKey(const CFloatPair& size, const CFloatPair& subPixel) {
@@ -162,7 +274,7 @@ bool CKernelFloor::SameRowKernel(const RowKernelKey& a, const RowKernelKey& b) {
   return a.known && b.known && std::memcmp(a.values, b.values, sizeof a.values) == 0;
 }
 
-// FillEllipseRowsSse2 works the same cone out in line.
+// FillConeCells works the same cone out in line.
 float CKernelFloor::Profile(float r) const {
   const double cone = 1.0 - r;
   return cone > 0.0 ? static_cast<float>(cone) : 0.0f;
