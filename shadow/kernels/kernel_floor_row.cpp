@@ -1,7 +1,5 @@
 // The floor kernel's per-row work: where a row's shadow lands, and the
 // slanted elliptical cone that blurs it.
-#include <emmintrin.h>
-
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
@@ -10,6 +8,10 @@
 #include "shadow/kernels/kernel_floor.h"
 #include "shadow/kernels/shadow_coordinate.h"
 #include "shadow/kernels/simd_support.h"
+
+#if defined(__SSE2_MATH__) || defined(PAGEMINT_X87_MATH)
+#include <emmintrin.h>
+#endif
 
 
 void CKernelFloor::PlaceRow() {
@@ -69,24 +71,29 @@ namespace {
 #if defined(__SSE2_MATH__) || defined(PAGEMINT_X87_MATH)
 #define PAGEMINT_CONE_PAIRS 1
 #if defined(PAGEMINT_X87_MATH)
-#define PAGEMINT_CONE_PAIRS_TARGET PAGEMINT_SSE2_MATH
+// SSE2 instructions for this function alone; all its arithmetic is in the
+// intrinsics, whose results do not depend on the build's fpmath.
+#define PAGEMINT_CONE_PAIRS_TARGET __attribute__((target("sse2")))
 #else
 #define PAGEMINT_CONE_PAIRS_TARGET
 #endif
 
-// Cells 0 .. count - 1 of a row of the own cone, two at a time where two
-// are left: FillConeCells' steps for each cell, in the two lanes of SSE2
-// registers, rounding as the scalar steps round (sqrtpd, cvtpd2ps and
-// cvtps2pd are the scalar instructions per lane). Returns the cells done
-// (count rounded down to even); FillConeCells does the rest.
+// Cells 0 .. count - 1 of a row of the own cone, two at a time while two
+// are left: FillConeCells' steps for each cell in the two lanes of SSE2
+// registers, each rounding as the scalar step rounds (sqrtpd, mulpd,
+// cvtpd2ps and cvtps2pd are the scalar instructions per lane, and those
+// give the x87 code's bits at 53 bits). Adds the cells to sum and returns
+// how many it did (count rounded down to even); FillConeCells does the
+// rest.
 PAGEMINT_CONE_PAIRS_TARGET int FillConePairsSse2(float* row, int count, int cx, double subPixelX, float shear,
-                                                 float vv, float inverse) {
+                                                 float vv, float inverse, double& sum) {
   const __m128d subPixel = _mm_set1_pd(subPixelX);
   const __m128d slant = _mm_set1_pd(shear);
   const __m128d across = _mm_set1_pd(vv);
   const __m128d scale = _mm_set1_pd(inverse);
   const __m128d one = _mm_set1_pd(1.0);
   const __m128d zero = _mm_setzero_pd();
+  __m128d sums = zero;
   int i = 0;
   for (; i + 2 <= count; i += 2) {
     const __m128d column = _mm_set_pd(i + 1 - cx, i - cx);
@@ -95,32 +102,25 @@ PAGEMINT_CONE_PAIRS_TARGET int FillConePairsSse2(float* row, int count, int cx, 
     const __m128d cone = _mm_sub_pd(one, _mm_cvtps_pd(r));
     // maxpd gives its second operand, 0, for a cone of 0 or below or NaN,
     // where the scalar step gives 0 too.
-    _mm_storel_pi(reinterpret_cast<__m64*>(row + i), _mm_cvtpd_ps(_mm_max_pd(cone, zero)));
+    const __m128 cells = _mm_cvtpd_ps(_mm_max_pd(cone, zero));
+    _mm_storel_pi(reinterpret_cast<__m64*>(row + i), cells);
+    sums = _mm_add_pd(sums, _mm_cvtps_pd(cells));
   }
+  sum += _mm_cvtsd_f64(_mm_add_sd(sums, _mm_unpackhi_pd(sums, sums)));
   return i;
 }
 #endif
 
-// The correctly rounded root of the build's own arithmetic (x87 fsqrt at 53
-// bits, or the SSE2 instruction on x86-64). Pairs: whether the build's own
-// arithmetic is SSE2's, so that FillConePairsSse2 gives its bits.
-struct BuildRoot {
+// Whether FillConePairsSse2 runs here.
+bool ConePairsRun() {
 #if defined(__SSE2_MATH__)
-  static constexpr bool PAIRS = true;
+  return true;
+#elif defined(PAGEMINT_X87_MATH)
+  return ProcessorRunsSse2();
 #else
-  static constexpr bool PAIRS = false;
+  return false;
 #endif
-  static double Of(double value) { return IeeeSqrt(value); }
-};
-
-#if defined(PAGEMINT_X87_MATH)
-// std::sqrt, which becomes the SSE2 instruction (sqrtsd) once inlined into a
-// function compiled for SSE2 arithmetic: correctly rounded, as fsqrt is.
-struct Sse2Root {
-  static constexpr bool PAIRS = true;
-  static double Of(double value) { return std::sqrt(value); }
-};
-#endif
+}
 
 // The kernel's own cone, 1 - r limited to 0, worked out in line.
 struct OwnCone {
@@ -138,30 +138,16 @@ struct VirtualProfile {
   float Of(float r) const { return kernel.Profile(r); }
 };
 
-// The sum of a row of cells of the own cone, in four parts that need not
-// wait for each other (exact in any order: see FillNormalisedCone).
-__attribute__((always_inline)) inline double SumConeRow(const float* row, int count) {
-  double sums[4] = {0.0, 0.0, 0.0, 0.0};
-  int i = 0;
-  for (; i + 4 <= count; i += 4)
-    for (int k = 0; k < 4; ++k) sums[k] += row[i + k];
-  for (; i < count; ++i) sums[0] += row[i];
-  return (sums[0] + sums[1]) + (sums[2] + sums[3]);
-}
-
 // The slanted elliptical cone, cell by cell: r is 1 on the ellipse with
 // half-axes size.x / 2 across and size.y / 2 down, centred on the exact
 // shadow position, its upper half leaning with the shadow; each cell gets
-// profile.Of(r). Returns the sum of the cells when sum is true (exact for
-// the own cone only), else 0.
-//
-// Inlined into each caller, so that the one loop runs in the caller's
-// arithmetic: the x87 code's and, on the 32-bit builds, the SSE2 code's.
-template <typename Root, typename Profile>
-__attribute__((always_inline)) inline double FillConeCells(float* elements, int kernelWidth, int kernelHeight,
-                                                           float tanAngle, const CFloatPair& size,
-                                                           const CFloatPair& subPixel, const Profile& profile,
-                                                           bool sum) {
+// profile.Of(r). With pairs (the own cone only), FillConePairsSse2 does each
+// row's cells two at a time and this loop the last one of an odd row.
+// Returns the sum of the cells of the own cone (exact: see
+// FillNormalisedCone), else 0.
+template <typename Profile>
+double FillConeCells(float* elements, int kernelWidth, int kernelHeight, float tanAngle, const CFloatPair& size,
+                     const CFloatPair& subPixel, const Profile& profile, bool pairs) {
   const int cx = kernelWidth / 2;
   const int cy = kernelHeight / 2;
   const double subPixelX = subPixel.x;
@@ -169,7 +155,7 @@ __attribute__((always_inline)) inline double FillConeCells(float* elements, int 
   const float inverse = static_cast<float>(1.0 / (0.5 * size.x));
   const float heightPerWidth = static_cast<float>(static_cast<double>(size.y) / size.x);
   const float widthPerHeight = static_cast<float>(static_cast<double>(size.x) / size.y);
-  double total = 0.0;
+  double sum = 0.0;
   for (int j = 0; j < kernelHeight; ++j) {
     const double yy = (j - cy) - subPixelY;
     const float vv = static_cast<float>(yy * yy * widthPerHeight * widthPerHeight);
@@ -177,48 +163,29 @@ __attribute__((always_inline)) inline double FillConeCells(float* elements, int 
     float* row = elements + static_cast<long long>(j) * kernelWidth;
     int i = 0;
 #if defined(PAGEMINT_CONE_PAIRS)
-    if (Root::PAIRS && Profile::OWN) i = FillConePairsSse2(row, kernelWidth, cx, subPixelX, shear, vv, inverse);
+    if (pairs && Profile::OWN) i = FillConePairsSse2(row, kernelWidth, cx, subPixelX, shear, vv, inverse, sum);
+#else
+    (void)pairs;
 #endif
     for (; i < kernelWidth; ++i) {
       const double u = (i - cx) - subPixelX + shear;
-      row[i] = profile.Of(static_cast<float>(Root::Of(u * u + vv) * inverse));
+      row[i] = profile.Of(static_cast<float>(IeeeSqrt(u * u + vv) * inverse));
+      if (Profile::OWN) sum += row[i];
     }
-    if (sum) total += SumConeRow(row, kernelWidth);
   }
-  return total;
+  return sum;
 }
-
-#if defined(PAGEMINT_X87_MATH)
-// The cone in SSE2 arithmetic, for processors and systems that run it: the
-// same bits in about a third of the x87 code's time, which every double it
-// keeps costs a store and a load (-ffloat-store). External linkage keeps
-// the ordinary calling convention.
-PAGEMINT_SSE2_MATH double FillConeCellsSse2(float* elements, int kernelWidth, int kernelHeight, float tanAngle,
-                                            const CFloatPair& size, const CFloatPair& subPixel,
-                                            const CKernelFloor* profile) {
-  if (profile != nullptr)
-    return FillConeCells<Sse2Root>(elements, kernelWidth, kernelHeight, tanAngle, size, subPixel,
-                                   VirtualProfile{*profile}, false);
-  return FillConeCells<Sse2Root>(elements, kernelWidth, kernelHeight, tanAngle, size, subPixel, OwnCone(), true);
-}
-#endif
 
 // The cone of FillConeCells with the profile of profile, or with profile
 // null the own cone and its sum.
 double FillCone(CSheet<float>& weights, float tanAngle, const CFloatPair& size, const CFloatPair& subPixel,
                 const CKernelFloor* profile) {
-#if defined(PAGEMINT_X87_MATH)
-  if (ProcessorRunsSse2())
-    return FillConeCellsSse2(weights.GetElements(), weights.GetWidth(), weights.GetHeight(), tanAngle, size,
-                             subPixel, profile);
-#endif
   float* elements = weights.GetElements();
   const int width = weights.GetWidth();
   const int height = weights.GetHeight();
   if (profile != nullptr)
-    return FillConeCells<BuildRoot>(elements, width, height, tanAngle, size, subPixel, VirtualProfile{*profile},
-                                    false);
-  return FillConeCells<BuildRoot>(elements, width, height, tanAngle, size, subPixel, OwnCone(), true);
+    return FillConeCells(elements, width, height, tanAngle, size, subPixel, VirtualProfile{*profile}, false);
+  return FillConeCells(elements, width, height, tanAngle, size, subPixel, OwnCone(), ConePairsRun());
 }
 
 }  // namespace

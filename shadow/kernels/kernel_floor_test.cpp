@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -351,6 +352,39 @@ TEST(KernelFloorRowKernel, RowsReuseAKernelOnlyWhereItIsTheSame) {
     }
     EXPECT_EQ(scan.HeightAboveFloor(), 24);
     EXPECT_EQ(scan.m_fills, c.fills < 0 ? 24 : c.fills);
+  }
+}
+
+// A kernel of the floor class itself fills its own cone and normalises it
+// in one pass: the sum taken with the cells, the cells two at a time where
+// SSE2 runs. A derived class goes through FillEllipse and NormaliseWeights,
+// cell by cell and adding the cells up afterwards. Both must give the same
+// bits for every row kernel a floor shadow can ask for: narrow and wide,
+// odd and even widths, any remainder, slant and scale.
+TEST(KernelFloorRowKernel, TheOnePassConeEqualsTheConeNormalisedAfterwards) {
+  SolidObject object;
+  std::mt19937 random(20261219u);
+  std::uniform_real_distribution<double> widthOf(7.0, 38.0);
+  std::uniform_real_distribution<float> remainderOf(-0.5f, 0.5f);
+  std::uniform_real_distribution<float> scaleOf(0.1f, 1.0f);
+  for (int angle : {-45, -30, -7, 0, 10, 30, 45}) {
+    for (int n = 0; n < 300; ++n) {
+      const float scale = n == 0 ? 1.0f : scaleOf(random);
+      const double width = n == 1 ? 7.0 : widthOf(random);
+      const CFloatPair size(static_cast<float>(width), static_cast<float>(width * scale));
+      const CFloatPair subPixel(n < 2 ? 0.0f : remainderOf(random), n < 2 ? 0.0f : remainderOf(random));
+      SCOPED_TRACE(testing::Message() << "angle " << angle << " size " << size.x << "x" << size.y << " sub-pixel "
+                                      << subPixel.x << "," << subPixel.y);
+      CKernelFloor own(1.0f, 31, angle, scale, nullptr, object.view, 1.0f);
+      CFloorProbe derived(1.0f, 31, angle, scale, nullptr, object.view, 1.0f);
+      own.FillRowKernel(size, subPixel);
+      derived.FillRowKernel(size, subPixel);
+      const CSheet<float>& ownWeights = own.GetWeights();
+      ASSERT_EQ(ownWeights.GetWidth(), derived.Weights().GetWidth());
+      ASSERT_EQ(ownWeights.GetHeight(), derived.Weights().GetHeight());
+      for (int k = 0; k < ownWeights.GetNumElements(); ++k)
+        ASSERT_EQ(Bits(ownWeights.GetElements()[k]), Bits(derived.Weights().GetElements()[k])) << "weight " << k;
+    }
   }
 }
 

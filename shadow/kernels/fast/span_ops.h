@@ -10,6 +10,7 @@
 // One implementation per instruction set; all of them give the same bits.
 // Rows may be unaligned; count may be 0.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "shadow/kernels/fast/shadow_path.h"
@@ -43,6 +44,12 @@ class CSpanOps {
   // weight x weights[k] in double precision, truncated toward zero to an
   // int, kept modulo 65536.
   virtual void ScaleWeights(std::uint16_t* values, const float* weights, float weight, int count) const = 0;
+  // One pixel's splat, ScaleWeights and AddRow in one: for each of rows
+  // weight rows j, target row j (targetStride elements after row j - 1)
+  // gets += the amounts of weights row j (weightStride floats on), count
+  // elements of each.
+  virtual void AddScaledRows(std::uint16_t* target, std::ptrdiff_t targetStride, const float* weights,
+                             int weightStride, int rows, float weight, int count) const = 0;
   // A finished row of accumulation elements as count shadow pixels (4
   // bytes each): pixel k becomes the little-endian word (a << 24) ^ mask,
   // a = elements[k] >> 7 limited to 255, as SetElementsFromSheet writes it.

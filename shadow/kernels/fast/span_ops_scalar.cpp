@@ -57,6 +57,16 @@ void CSpanOpsScalar::ScaleWeights(std::uint16_t* values, const float* weights, f
   for (int k = 0; k < count; ++k) values[k] = ScaledWeight(w, weights[k]);
 }
 
+void CSpanOpsScalar::AddScaledRows(std::uint16_t* target, std::ptrdiff_t targetStride, const float* weights,
+                                   int weightStride, int rows, float weight, int count) const {
+  const double w = weight;
+  for (int j = 0; j < rows; ++j) {
+    std::uint16_t* row = target + j * targetStride;
+    const float* weightRow = weights + static_cast<std::ptrdiff_t>(j) * weightStride;
+    for (int k = 0; k < count; ++k) row[k] = static_cast<std::uint16_t>(row[k] + ScaledWeight(w, weightRow[k]));
+  }
+}
+
 namespace {
 // Made while the file loads, so that no thread races its construction.
 const CSpanOpsScalar g_ops;
