@@ -7,6 +7,10 @@
 
 #include "shadow/kernels/simd_support.h"
 
+#if defined(__SSE2_MATH__) || defined(PAGEMINT_X87_MATH)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Sums at or below this are treated as empty weights. The constant is a
@@ -57,9 +61,31 @@ PAGEMINT_SSE2_MATH double SumWeightsSse2(const float* elements, int count) {
   for (int i = count - 1; i >= 0; --i) sum += elements[i];
   return sum;
 }
+#endif
 
-PAGEMINT_SSE2_MATH void ScaleWeightsSse2(float* elements, int count, float factor) {
-  for (int i = count - 1; i >= 0; --i) elements[i] = static_cast<float>(static_cast<double>(factor) * elements[i]);
+#if defined(__SSE2_MATH__) || defined(PAGEMINT_X87_MATH)
+#define PAGEMINT_SCALE_SSE2 1
+#if defined(PAGEMINT_X87_MATH)
+#define PAGEMINT_SCALE_TARGET __attribute__((target("sse2")))
+#else
+#define PAGEMINT_SCALE_TARGET
+#endif
+// ScaleToTotal's products four at a time in SSE2 registers: per element the
+// scalar steps (float to double, the product, rounded to a float), each
+// rounding as the scalar instruction and the x87 code at 53 bits round.
+PAGEMINT_SCALE_TARGET void ScaleWeightsSse2(float* elements, int count, float factor) {
+  const __m128d f = _mm_set1_pd(factor);
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128 v = _mm_loadu_ps(elements + i);
+    const __m128 low = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(v), f));
+    const __m128 high = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), f));
+    _mm_storeu_ps(elements + i, _mm_movelh_ps(low, high));
+  }
+  for (; i < count; ++i) {
+    const __m128d product = _mm_mul_sd(_mm_cvtss_sd(f, _mm_load_ss(elements + i)), f);
+    _mm_store_ss(elements + i, _mm_cvtsd_ss(_mm_setzero_ps(), product));
+  }
 }
 #endif
 
@@ -80,7 +106,9 @@ void CKernel::NormaliseWeights(CSheet<float>& weights, float total) const {
 void CKernel::ScaleToTotal(float* elements, int count, double sum, float total) {
   if (!(sum > KERNEL_MIN_WEIGHT_SUM)) return;
   const float factor = static_cast<float>(total / sum);
-#if defined(PAGEMINT_X87_MATH)
+#if defined(PAGEMINT_SCALE_SSE2)
+  // Always on x86-64; on the 32-bit builds where the processor and the
+  // system run SSE2.
   if (ProcessorRunsSse2()) {
     ScaleWeightsSse2(elements, count, factor);
     return;
