@@ -100,9 +100,9 @@ void CFloorScan::DepositRow(CSheet<short>& target, const CSheet<float>& weights,
 
 void CFloorScan::DepositRun(std::uint16_t* targetRow, int targetWidth, const float* weightRow, int kernelWidth,
                             long long x, int length, float weight) {
-  std::uint16_t* amounts = m_amounts.data();
-  m_ops.ScaleWeights(amounts, weightRow, weight, kernelWidth);
   if (length <= FLOOR_DIRECT_RUN_MAX) {
+    std::uint16_t* amounts = m_amounts.data();
+    m_ops.ScaleWeights(amounts, weightRow, weight, kernelWidth);
     for (int k = 0; k < length; ++k) AddClipped(targetRow, targetWidth, x + k, amounts, kernelWidth, false);
     return;
   }
@@ -110,7 +110,7 @@ void CFloorScan::DepositRun(std::uint16_t* targetRow, int targetWidth, const flo
   // sum up to d while d < kernelWidth - 1, the total from there to the
   // run's last copy, minus the running sum up to d - length after it.
   std::uint16_t* ramp = m_ramp.data();
-  std::copy(amounts, amounts + kernelWidth, ramp);
+  m_ops.ScaleWeights(ramp, weightRow, weight, kernelWidth);
   const std::uint16_t sum = m_ops.PrefixSum(ramp, kernelWidth, 0);
   const int rampLength = kernelWidth - 1;
   AddClipped(targetRow, targetWidth, x, ramp, rampLength, false);
