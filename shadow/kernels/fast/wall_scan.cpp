@@ -129,6 +129,8 @@ bool CWallScan::AcquireScratch(int width, int finishedRowWidth) {
     m_slotFirst.assign(rowsKept, 0);
     m_slotLast.assign(rowsKept, -1);
     m_plus.assign(rowsKept, nullptr);
+    m_termSlot.assign(rowsKept, 0);
+    m_termSpan.assign(rowsKept, 0);
     m_minus.assign(rowsKept, nullptr);
     m_finishedRow.assign(static_cast<std::size_t>(finishedRowWidth), 0);
   } catch (const std::bad_alloc&) {
@@ -187,45 +189,49 @@ void CWallScan::DepositTargetRow(std::uint16_t* row, int targetWidth, long long 
                                  int rows) {
   // The object rows that reach ty, one disc row each, and the columns they
   // reach: cell tx gets the pixels x of object row y with
-  // start <= tx - origin.x - x < end, j = ty - origin.y - y.
-  // Object row y = ty - origin.y - j sits in slot y % kernelHeight: the
-  // slot steps down by one with j, so one division per target row does.
+  // start <= tx - origin.x - x < end, j = ty - origin.y - y. Object row y
+  // sits in slot y % kernelHeight, which steps down by one with j, so one
+  // division per target row does.
   const long long yTop = ty - origin.y;
   if (yTop < 0) return;
-  const int slotTop = static_cast<int>(yTop % m_kernelHeight);
-  long long lo = std::numeric_limits<long long>::max();
-  long long hi = std::numeric_limits<long long>::min();
-  for (int j = 0, slotOfJ = slotTop; j < m_kernelHeight;
-       ++j, slotOfJ = slotOfJ == 0 ? m_kernelHeight - 1 : slotOfJ - 1) {
-    const long long y = yTop - j;
-    if (y < 0 || y >= rows || m_spanStart[static_cast<std::size_t>(j)] == m_spanEnd[static_cast<std::size_t>(j)])
-      continue;
-    const std::size_t slot = static_cast<std::size_t>(slotOfJ);
-    if (m_slotLast[slot] < m_slotFirst[slot]) continue;
-    lo = std::min(lo, static_cast<long long>(origin.x) + m_slotFirst[slot] + m_spanStart[static_cast<std::size_t>(j)]);
-    hi = std::max(hi, static_cast<long long>(origin.x) + m_slotLast[slot] + m_spanEnd[static_cast<std::size_t>(j)]);
-  }
-  lo = std::max<long long>(lo, 0);
-  hi = std::min<long long>(hi, targetWidth);
-  if (lo >= hi) return;
-
-  // Over lo .. hi every term reads inside its padded row (outside its own
-  // columns its two sums are equal and cancel): the pixels x in
-  // (tx - origin.x - end, tx - origin.x - start] are the sum before
-  // tx - origin.x - start + 1 minus the sum before tx - origin.x - end + 1.
+  // Disc rows j whose object row y = yTop - j has been read: 0 <= y < rows.
+  const int jFirst = static_cast<int>(std::max<long long>(0, yTop - rows + 1));
+  const int jEnd = static_cast<int>(std::min<long long>(m_kernelHeight, yTop + 1));
+  if (jFirst >= jEnd) return;
+  // One pass gathers the rows that deposit and the columns they cover.
   int terms = 0;
-  for (int j = 0, slotOfJ = slotTop; j < m_kernelHeight;
-       ++j, slotOfJ = slotOfJ == 0 ? m_kernelHeight - 1 : slotOfJ - 1) {
-    const long long y = yTop - j;
+  int lo = std::numeric_limits<int>::max();
+  int hi = std::numeric_limits<int>::min();
+  int slot = static_cast<int>((yTop - jFirst) % m_kernelHeight);
+  for (int j = jFirst; j < jEnd; ++j, slot = slot == 0 ? m_kernelHeight - 1 : slot - 1) {
     const int start = m_spanStart[static_cast<std::size_t>(j)];
     const int end = m_spanEnd[static_cast<std::size_t>(j)];
-    if (y < 0 || y >= rows || start == end) continue;
-    const std::size_t slot = static_cast<std::size_t>(slotOfJ);
-    if (m_slotLast[slot] < m_slotFirst[slot]) continue;
-    const std::uint16_t* sums = m_ring.data() + m_ringStride * slot + m_kernelWidth;
-    m_plus[static_cast<std::size_t>(terms)] = sums + (lo - origin.x - start + 1);
-    m_minus[static_cast<std::size_t>(terms)] = sums + (lo - origin.x - end + 1);
+    const int first = m_slotFirst[static_cast<std::size_t>(slot)];
+    const int last = m_slotLast[static_cast<std::size_t>(slot)];
+    if (start == end || last < first) continue;
+    lo = std::min(lo, first + start);
+    hi = std::max(hi, last + end);
+    m_termSlot[static_cast<std::size_t>(terms)] = slot;
+    m_termSpan[static_cast<std::size_t>(terms)] = j;
     ++terms;
   }
-  m_ops.AddDifferences(row + lo, m_plus.data(), m_minus.data(), terms, static_cast<int>(hi - lo));
+  if (terms == 0) return;
+  const long long left = std::max<long long>(static_cast<long long>(origin.x) + lo, 0);
+  const long long right = std::min<long long>(static_cast<long long>(origin.x) + hi, targetWidth);
+  if (left >= right) return;
+
+  // Over left .. right every term reads inside its padded row (outside its
+  // own columns its two sums are equal and cancel): the pixels x in
+  // (tx - origin.x - end, tx - origin.x - start] are the sum before
+  // tx - origin.x - start + 1 minus the sum before tx - origin.x - end + 1.
+  const long long column = left - origin.x + 1;
+  for (int t = 0; t < terms; ++t) {
+    const std::size_t j = static_cast<std::size_t>(m_termSpan[static_cast<std::size_t>(t)]);
+    const std::uint16_t* sums =
+        m_ring.data() + m_ringStride * static_cast<std::size_t>(m_termSlot[static_cast<std::size_t>(t)]) +
+        m_kernelWidth;
+    m_plus[static_cast<std::size_t>(t)] = sums + (column - m_spanStart[j]);
+    m_minus[static_cast<std::size_t>(t)] = sums + (column - m_spanEnd[j]);
+  }
+  m_ops.AddDifferences(row + left, m_plus.data(), m_minus.data(), terms, static_cast<int>(right - left));
 }

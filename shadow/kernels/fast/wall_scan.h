@@ -87,6 +87,8 @@ class CWallScan {
   std::size_t m_ringStride;
   std::vector<int> m_slotFirst;              // first covered pixel of the slot's row
   std::vector<int> m_slotLast;               // last covered pixel; below first: none
+  std::vector<int> m_termSlot;               // one target row's terms: the slot of each
+  std::vector<int> m_termSpan;               // and its disc row
   std::vector<const std::uint16_t*> m_plus;  // one target row's terms
   std::vector<const std::uint16_t*> m_minus;
   std::vector<std::uint16_t> m_finishedRow;  // ScanToRows: the target row being finished
