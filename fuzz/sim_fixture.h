@@ -67,6 +67,7 @@ class CFuzzUi : public platform::Ui {
     return 0;
   }
   void SelectRadio(platform::Window, int, int, int) override {}
+  void PaintTextWhenIdle(platform::Window) override {}
   void SetDefaultButton(platform::Window, int) override {}
   platform::Size GetScreenSize() override { return {1024, 768}; }
   platform::Size GetClientSize(platform::Window) override { return {}; }

@@ -19,6 +19,8 @@ inline constexpr std::uint32_t FILE_ATTR_DIRECTORY = 0x0010;
 inline constexpr std::uint32_t FILE_ATTR_ARCHIVE = 0x0020;
 inline constexpr std::uint32_t FILE_ATTR_NORMAL = 0x0080;
 inline constexpr std::uint32_t FILE_ATTR_TEMPORARY = 0x0100;
+// What GetAttributes gives when nothing of the name is there.
+inline constexpr std::uint32_t FILE_ATTR_MISSING = 0xFFFFFFFF;
 
 // Whether Windows refuses to overwrite an existing file with these attributes
 // by a copy of a file with the source's: the copy opens the destination with
@@ -49,6 +51,11 @@ class FileSystem {
   // something of that name is there. A path with a wildcard ("*", "?"), a
   // trailing separator or naming a drive's root finds nothing.
   virtual bool FindEntry(const char* path, FileEntry* entry) = 0;
+  // GetFileAttributesA: the attributes of what the path names (FILE_ATTR_NORMAL
+  // alone when no other bit is set), or FILE_ATTR_MISSING. The cheap test of
+  // whether a name is taken: it reads no folder listing. Unlike FindEntry it
+  // finds a folder by a path with a trailing separator, and a drive's root.
+  virtual std::uint32_t GetAttributes(const char* path) = 0;
   // CopyFileA: copies contents, attributes and last-write time. Fails when
   // the source is missing or a folder, the destination's folder is missing,
   // or the destination exists and failIfExists is set, or it is a folder,

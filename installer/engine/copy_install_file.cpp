@@ -49,16 +49,19 @@ int CopyInstallFileForEdition(SetupEdition edition, const char* name, const char
   if (list && *list && !IsRecordablePath(destination)) return COPY_FAILED;
 
   FileSystem& files = *Current().files;
-  FileEntry entry;
-  if (!files.FindEntry(destFolder, &entry) && CreateDirectoryPath(destFolder, nullptr, list) == 0)
-    return COPY_FAILED;
-
   // Every copy is made under a temporary name and renamed when complete, so
   // the destination never holds a cut file.
   char temporary[PATH_BUFFER_SIZE];
-  FileEntry existing;
-  if (!files.FindEntry(destination, &existing)) {
-    if (!CopyToTemporary(source, destFolder, temporary)) return COPY_FAILED;
+  if (files.GetAttributes(destination) == FILE_ATTR_MISSING) {
+    // The folder is looked for only when the copy finds none: as a rule the
+    // entries before made it, and a look-up per file would cost as much as
+    // the copy's own work.
+    if (!CopyToTemporary(source, destFolder, temporary)) {
+      FileEntry folder;
+      if (files.FindEntry(destFolder, &folder) || CreateDirectoryPath(destFolder, nullptr, list) == 0 ||
+          !CopyToTemporary(source, destFolder, temporary))
+        return COPY_FAILED;
+    }
     // A CD leaves every file read-only; CdSetup gives its copies plain
     // attributes, before the copy takes its name.
     if (edition == SetupEdition::Cd) files.SetAttributes(temporary, 0);
@@ -76,6 +79,8 @@ int CopyInstallFileForEdition(SetupEdition edition, const char* name, const char
     return COPY_NEW;
   }
 
+  FileEntry existing;
+  if (!files.FindEntry(destination, &existing)) return COPY_FAILED;
   if (existing.attributes & (FILE_ATTR_DIRECTORY | FILE_ATTR_TEMPORARY)) return COPY_FAILED;
   if ((existing.attributes & FILE_ATTR_READONLY) &&
       !files.SetAttributes(destination, existing.attributes & ~FILE_ATTR_READONLY))

@@ -52,9 +52,14 @@ void Open(platform::Window page) {
   g_progressPage = page;
   // The template has no default button, so Enter would send IDOK, which
   // nothing handles; Enter presses the focused Quit Install instead.
-  platform::Current().ui->SetDefaultButton(page, IDC_PROGRESS_QUIT);
+  platform::Ui& ui = *platform::Current().ui;
+  ui.SetDefaultButton(page, IDC_PROGRESS_QUIT);
+  // The worker sets a line's text per manifest entry and waits for each;
+  // the page paints the lines between its messages, not while it waits.
+  for (int line : {IDC_PROGRESS_ACTION, IDC_PROGRESS_STATUS})
+    if (platform::Window control = ui.GetControl(page, line)) ui.PaintTextWhenIdle(control);
   // Without a worker nothing would ever end the page.
-  if (!g_worker.Start(InstallThread, g_progressPage)) platform::Current().ui->EndModal(page, 0);
+  if (!g_worker.Start(InstallThread, g_progressPage)) ui.EndModal(page, 0);
 }
 
 void Paint(platform::Window page) {

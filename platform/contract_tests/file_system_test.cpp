@@ -104,6 +104,28 @@ TEST_F(FileSystemContract, LookupReportsFilesAndFoldersByExactName) {
   EXPECT_FALSE(m_files.FindEntry(At("Sub\\").c_str(), &entry)) << "a trailing separator finds nothing";
 }
 
+TEST_F(FileSystemContract, AttributesTellWhetherANameIsTaken) {
+  ASSERT_TRUE(Write(At("a.txt"), "12345"));
+  ASSERT_TRUE(m_files.CreateDirectory(At("Sub").c_str()));
+  ASSERT_TRUE(m_files.SetAttributes(At("a.txt").c_str(), FILE_ATTR_READONLY | FILE_ATTR_HIDDEN));
+
+  // Wine reports every file as archived.
+  constexpr std::uint32_t kTold = ~(FILE_ATTR_ARCHIVE | FILE_ATTR_NORMAL);
+  EXPECT_EQ(FILE_ATTR_READONLY | FILE_ATTR_HIDDEN, m_files.GetAttributes((m_root + "/A.TXT").c_str()) & kTold);
+  EXPECT_NE(0u, m_files.GetAttributes(At("Sub").c_str()) & FILE_ATTR_DIRECTORY);
+  EXPECT_NE(0u, m_files.GetAttributes(At("Sub\\").c_str()) & FILE_ATTR_DIRECTORY)
+      << "a folder is found with a trailing separator";
+  const std::string drive = m_root.substr(0, 3);  // "C:\"
+  EXPECT_NE(0u, m_files.GetAttributes(drive.c_str()) & FILE_ATTR_DIRECTORY);
+  for (const char* missing : {"missing.txt", "*.txt", "a.txt\\", "Sub\\missing.txt", "Gone\\a.txt"})
+    EXPECT_EQ(FILE_ATTR_MISSING, m_files.GetAttributes(At(missing).c_str())) << missing;
+
+  ASSERT_TRUE(m_files.SetAttributes(At("a.txt").c_str(), 0));
+  const std::uint32_t plain = m_files.GetAttributes(At("a.txt").c_str());
+  EXPECT_NE(FILE_ATTR_MISSING, plain);
+  EXPECT_EQ(0u, plain & kTold);
+}
+
 TEST_F(FileSystemContract, FoldersAreCreatedOneLevelAtATimeAndRemovedOnlyWhenEmpty) {
   EXPECT_FALSE(m_files.CreateDirectory(At("Sub\\Deeper").c_str())) << "parent missing";
   ASSERT_TRUE(m_files.CreateDirectory(At("Sub").c_str()));

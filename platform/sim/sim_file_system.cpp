@@ -237,6 +237,18 @@ bool CSimFileSystem::FindEntry(const char* path, FileEntry* entry) {
   return true;
 }
 
+std::uint32_t CSimFileSystem::GetAttributes(const char* path) {
+  Lock lock(m_mutex);
+  if (m_killed) return FILE_ATTR_MISSING;
+  const ParsedPath p = Parse(path);
+  if (!p.valid || p.hasWildcard) return FILE_ATTR_MISSING;
+  if (p.isRoot) return FILE_ATTR_DIRECTORY;
+  const Node* node = Find(p.key);
+  if (!node || (p.trailingSeparator && !node->directory)) return FILE_ATTR_MISSING;
+  const std::uint32_t attributes = node->attributes | (node->directory ? FILE_ATTR_DIRECTORY : 0);
+  return attributes == 0 ? FILE_ATTR_NORMAL : attributes;
+}
+
 bool CSimFileSystem::CopyFile(const char* source, const char* destination, bool failIfExists) {
   Lock lock(m_mutex);
   const Fate fate = NextChange();

@@ -40,6 +40,7 @@ class CSimFileSystem : public FileSystem {
   ~CSimFileSystem() override;
 
   bool FindEntry(const char* path, FileEntry* entry) override;
+  std::uint32_t GetAttributes(const char* path) override;
   bool CopyFile(const char* source, const char* destination, bool failIfExists) override;
   bool MoveFile(const char* source, const char* destination) override;
   bool MoveFileReplacing(const char* source, const char* destination) override;

@@ -400,6 +400,9 @@ Window CSimUi::GetControl(Window window, int controlId) {
   return nullptr;
 }
 
+// The simulated controls paint nothing, so a text is never painted late.
+void CSimUi::PaintTextWhenIdle(Window) {}
+
 bool CSimUi::SetText(Window window, const char* text) {
   SimWindow* w = AsWindow(window);
   bool report = false;

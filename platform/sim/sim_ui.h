@@ -88,6 +88,7 @@ class CSimUi : public Ui {
   void SendPageMessage(Window page, unsigned message) override;
   Window GetControl(Window page, int controlId) override;
   bool SetText(Window window, const char* text) override;
+  void PaintTextWhenIdle(Window control) override;
   int GetText(Window window, char* buffer, int size) override;
   void SelectRadio(Window page, int firstId, int lastId, int selectedId) override;
   void SetDefaultButton(Window page, int controlId) override;

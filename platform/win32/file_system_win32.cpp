@@ -5,10 +5,9 @@
 #include "platform/win32/win32_handles.h"
 
 namespace platform {
-// An open file: its handle, and whether every write goes to the end.
+// An open file.
 struct FileHandle {
   HANDLE handle;
-  bool append;
 };
 }  // namespace platform
 
@@ -27,9 +26,9 @@ FILETIME ToFileTime(FileTime t) {
   return f;
 }
 
-FileHandle* Wrap(HANDLE h, bool append) {
+FileHandle* Wrap(HANDLE h) {
   if (h == INVALID_HANDLE_VALUE) return nullptr;
-  return new FileHandle{h, append};
+  return new FileHandle{h};
 }
 
 }  // namespace
@@ -46,6 +45,10 @@ bool CWin32FileSystem::FindEntry(const char* path, FileEntry* entry) {
     entry->size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   }
   return true;
+}
+
+std::uint32_t CWin32FileSystem::GetAttributes(const char* path) {
+  return GetFileAttributesA(path);
 }
 
 bool CWin32FileSystem::CopyFile(const char* source, const char* destination, bool failIfExists) {
@@ -135,20 +138,26 @@ bool CWin32FileSystem::RemoveDirectory(const char* path) {
 FileHandle* CWin32FileSystem::OpenForReading(const char* path) {
   // Another program reading the file (a viewer of the licence) does not stop us.
   return Wrap(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr),
-              false);
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 FileHandle* CWin32FileSystem::OpenForAppending(const char* path) {
-  return Wrap(CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                          nullptr),
-              true);
+  // Shared with no one, so nothing else moves the end: one seek at the
+  // start serves every later write.
+  const HANDLE file =
+      CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE &&
+      SetFilePointer(file, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
+      GetLastError() != NO_ERROR) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  return Wrap(file);
 }
 
 FileHandle* CWin32FileSystem::OpenForWriting(const char* path) {
   return Wrap(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                          nullptr),
-              false);
+                          nullptr));
 }
 
 std::size_t CWin32FileSystem::Read(FileHandle* file, void* buffer, std::size_t size) {
@@ -160,7 +169,6 @@ std::size_t CWin32FileSystem::Read(FileHandle* file, void* buffer, std::size_t s
 
 std::size_t CWin32FileSystem::Write(FileHandle* file, const void* data, std::size_t size) {
   if (!file) return 0;
-  if (file->append) SetFilePointer(file->handle, 0, nullptr, FILE_END);
   DWORD written = 0;
   if (!WriteFile(file->handle, data, static_cast<DWORD>(size), &written, nullptr)) return 0;
   return written;

@@ -41,6 +41,20 @@ class CSelectedObject {
   HGDIOBJ m_previous;
 };
 
+// A static control's text is stored, and the control invalidated, instead of
+// painted while the setter waits. The control's own procedure is kept in
+// GWLP_USERDATA, which static controls leave to the program.
+LRESULT CALLBACK StoreTextPaintLater(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const auto own = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (msg == WM_SETTEXT) {
+    const LRESULT stored = DefWindowProcA(hwnd, msg, wParam, lParam);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return stored;
+  }
+  if (msg == WM_NCDESTROY) SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+  return CallWindowProcA(own, hwnd, msg, wParam, lParam);
+}
+
 // Translates the dialog messages a page handles into PageEvents. The page
 // procedure travels in DialogBoxParamA's parameter and is kept in DWLP_USER.
 INT_PTR CALLBACK PageThunk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -119,6 +133,15 @@ Window CWin32Ui::GetControl(Window page, int controlId) {
 // No window means no text: Wine would take a null handle for the desktop.
 bool CWin32Ui::SetText(Window window, const char* text) {
   return window && SetWindowTextA(AsHwnd(window), text) != 0;
+}
+
+void CWin32Ui::PaintTextWhenIdle(Window control) {
+  const HWND hwnd = AsHwnd(control);
+  if (!hwnd || GetWindowLongPtrA(hwnd, GWLP_WNDPROC) ==
+                   reinterpret_cast<LONG_PTR>(StoreTextPaintLater))
+    return;
+  SetWindowLongPtrA(hwnd, GWLP_USERDATA, GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
+  SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StoreTextPaintLater));
 }
 
 int CWin32Ui::GetText(Window window, char* buffer, int size) {

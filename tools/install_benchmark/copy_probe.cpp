@@ -49,7 +49,7 @@ void Collect(const std::string& root, const std::string& relative, Tree* tree) {
 
 // A window with two status texts and a bar, run by a thread of its own.
 struct StatusPage {
-  HWND window = nullptr, action = nullptr, status = nullptr, bar = nullptr;
+  HWND window = nullptr, action = nullptr, status = nullptr, bar = nullptr, hidden = nullptr;
   HANDLE ready = nullptr;
 };
 
@@ -63,6 +63,8 @@ DWORD WINAPI RunStatusPage(void* parameter) {
                                  page->window, nullptr, nullptr, nullptr);
   page->bar = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 60, 232, 37, page->window,
                               nullptr, nullptr, nullptr);
+  page->hidden = CreateWindowExA(0, "STATIC", "", WS_CHILD, 10, 100, 300, 16, page->window, nullptr,
+                                 nullptr, nullptr);
   SetEvent(page->ready);
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
@@ -91,11 +93,31 @@ struct Kind {
   const char* name;
   int texts;  // per file: 0, 1 (the entry's name) or 3 (name, "" and "Copying File")
   bool lookup, bar;
+  // The crash-safe copy's own steps: the destination looked up by
+  // FindFirstFileA (or by GetFileAttributesA), the copy made under a
+  // temporary name and renamed, a journal line appended to an open file;
+  // and the folder looked up only when it differs from the last file's.
+  bool findDestination = false, attributesOfDestination = false, throughTemporary = false,
+       journal = false, lookupOnFolderChange = false;
+  // Splits a text's cost: a bare round trip to the page's thread (WM_NULL),
+  // and a text set on a hidden control there (stored, not painted).
+  bool roundTrip = false, hiddenText = false;
 };
-const Kind KINDS[] = {{"bare", 0, false, false},     {"lookup", 0, true, false},
-                      {"texts", 3, false, false},    {"one_text", 1, false, false},
-                      {"bar", 0, false, true},       {"texts_bar", 3, false, true},
-                      {"run_now", 1, true, true}};
+const Kind KINDS[] = {{"bare", 0, false, false},
+                      {"lookup", 0, true, false},
+                      {"texts", 3, false, false},
+                      {"one_text", 1, false, false},
+                      {"bar", 0, false, true},
+                      {"texts_bar", 3, false, true},
+                      {"run_now", 1, true, true},
+                      {"find_dest", 0, false, false, true},
+                      {"attr_dest", 0, false, false, false, true},
+                      {"temporary", 0, false, false, false, false, true},
+                      {"journal", 0, false, false, false, false, false, true},
+                      {"run_crash_safe", 1, true, true, true, false, true, true},
+                      {"run_lean", 1, false, true, false, true, true, true, true},
+                      {"round_trip", 0, false, false, false, false, false, false, false, true},
+                      {"hidden_text", 0, false, false, false, false, false, false, false, false, true}};
 constexpr int KIND_COUNT = sizeof KINDS / sizeof KINDS[0];
 
 // Copies the tree into destination, doing the page work of kind per file.
@@ -105,22 +127,56 @@ double CopyTree(const std::string& source, const Tree& tree, const std::string& 
   CreateDirectoryA(destination.c_str(), nullptr);
   for (const std::string& folder : tree.folders) CreateDirectoryA((destination + folder).c_str(), nullptr);
   const int total = static_cast<int>(tree.files.size());
+  HANDLE journal = INVALID_HANDLE_VALUE;
+  if (kind.journal)
+    journal = CreateFileA((destination + "\\PM.JNL").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+  std::string lastFolder;
   for (int i = 0; i < total; ++i) {
     const std::string& file = tree.files[i];
     if (kind.texts > 0) SetWindowTextA(page.status, file.c_str() + file.find_last_of('\\') + 1);
+    if (kind.roundTrip) SendMessageA(page.status, WM_NULL, 0, 0);
+    if (kind.hiddenText) SetWindowTextA(page.hidden, file.c_str() + file.find_last_of('\\') + 1);
     if (kind.texts == 3) {
       SetWindowTextA(page.action, "");
       SetWindowTextA(page.action, "Copying File");
     }
-    if (kind.lookup) {
+    const std::string folder = destination + file.substr(0, file.find_last_of('\\'));
+    if (kind.lookup || (kind.lookupOnFolderChange && folder != lastFolder)) {
       WIN32_FIND_DATAA data;
-      const std::string folder = destination + file.substr(0, file.find_last_of('\\'));
       HANDLE find = FindFirstFileA(folder.c_str(), &data);
       if (find != INVALID_HANDLE_VALUE) FindClose(find);
+      lastFolder = folder;
     }
-    CopyFileA((source + file).c_str(), (destination + file).c_str(), TRUE);
+    const std::string target = destination + file;
+    if (kind.findDestination) {
+      WIN32_FIND_DATAA data;
+      HANDLE find = FindFirstFileA(target.c_str(), &data);
+      if (find != INVALID_HANDLE_VALUE) FindClose(find);
+    }
+    if (kind.attributesOfDestination) GetFileAttributesA(target.c_str());
+    if (kind.throughTemporary) {
+      const std::string temporary = folder + "\\~PMCOPY.TMP";
+      CopyFileA((source + file).c_str(), temporary.c_str(), TRUE);
+      if (kind.journal) {
+        const std::string line = "1 " + target + "\r\n";
+        DWORD written = 0;
+        SetFilePointer(journal, 0, nullptr, FILE_END);
+        WriteFile(journal, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+      }
+      MoveFileA(temporary.c_str(), target.c_str());
+    } else {
+      if (kind.journal) {
+        const std::string line = "1 " + target + "\r\n";
+        DWORD written = 0;
+        SetFilePointer(journal, 0, nullptr, FILE_END);
+        WriteFile(journal, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+      }
+      CopyFileA((source + file).c_str(), target.c_str(), TRUE);
+    }
     if (kind.bar) PaintBar(page.bar, i + 1, total);
   }
+  if (journal != INVALID_HANDLE_VALUE) CloseHandle(journal);
   return NowMs() - started;
 }
 
