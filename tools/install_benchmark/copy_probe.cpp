@@ -1,11 +1,17 @@
 // Where the install's time goes beyond the copying, under Wine: copies the
 // same tree file by file with CopyFileA on one thread, once bare and once
-// each with a part of what the install run does per manifest entry: the
-// look-up of the destination folder (FindFirstFileA) before the copy; texts
-// set on static controls that belong to another thread (the page's), three
-// per file as the run once sent them or one (the status line's entry name,
-// the action line keeping "Copying File"); the bar painted through a device
-// context of that thread's window; and all of the run's present work.
+// each with a part of what the install run does per manifest entry, alone
+// and in the combinations the run used before and uses now. The parts: the
+// destination folder's look-up (FindFirstFileA) before the copy, or only when
+// the folder differs from the last file's; the destination's own look-up
+// (FindFirstFileA, or GetFileAttributesA); the copy made under a temporary
+// name and renamed; a journal line appended to an open file; texts set on
+// static controls of another thread (the page's), three per file as the run
+// once sent them or one (the entry's name), painted by the setting call or
+// stored and painted when the page's thread is idle; a bare round trip to
+// that thread and a text on a hidden control there, which split a text's
+// cost; the bar painted through a device context of that thread's window,
+// with or without looking up the bar and its size first.
 //
 //   copy_probe <source folder> <work folder>   (Windows paths, or Unix for Z:)
 //
@@ -47,24 +53,42 @@ void Collect(const std::string& root, const std::string& relative, Tree* tree) {
   FindClose(find);
 }
 
-// A window with two status texts and a bar, run by a thread of its own.
+// A window with two status texts and a bar, run by a thread of its own; the
+// lazy line stores its texts and is painted when the thread is idle, as the
+// progress page's lines are.
 struct StatusPage {
-  HWND window = nullptr, action = nullptr, status = nullptr, bar = nullptr, hidden = nullptr;
+  HWND window = nullptr, action = nullptr, status = nullptr, lazy = nullptr, bar = nullptr,
+       hidden = nullptr;
   HANDLE ready = nullptr;
 };
+constexpr int BAR_ID = 1011;
+WNDPROC g_staticProcedure = nullptr;
+
+LRESULT CALLBACK StoreTextPaintLater(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_SETTEXT) {
+    const LRESULT stored = DefWindowProcA(hwnd, msg, wParam, lParam);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return stored;
+  }
+  return CallWindowProcA(g_staticProcedure, hwnd, msg, wParam, lParam);
+}
 
 DWORD WINAPI RunStatusPage(void* parameter) {
   auto* page = static_cast<StatusPage*>(parameter);
-  page->window = CreateWindowExA(0, "STATIC", "probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 360, 160,
+  page->window = CreateWindowExA(0, "STATIC", "probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 360, 180,
                                  nullptr, nullptr, nullptr, nullptr);
-  page->action = CreateWindowExA(0, "STATIC", "(Current Action)", WS_CHILD | WS_VISIBLE, 10, 10, 300, 16,
-                                 page->window, nullptr, nullptr, nullptr);
-  page->status = CreateWindowExA(0, "STATIC", "(Status)", WS_CHILD | WS_VISIBLE, 10, 30, 300, 16,
-                                 page->window, nullptr, nullptr, nullptr);
-  page->bar = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 60, 232, 37, page->window,
-                              nullptr, nullptr, nullptr);
-  page->hidden = CreateWindowExA(0, "STATIC", "", WS_CHILD, 10, 100, 300, 16, page->window, nullptr,
-                                 nullptr, nullptr);
+  const auto line = [page](const char* text, int top, DWORD visible) {
+    return CreateWindowExA(0, "STATIC", text, WS_CHILD | visible | SS_LEFTNOWORDWRAP, 10, top, 300, 16,
+                           page->window, nullptr, nullptr, nullptr);
+  };
+  page->action = line("(Current Action)", 10, WS_VISIBLE);
+  page->status = line("(Status)", 30, WS_VISIBLE);
+  page->lazy = line("(Status)", 50, WS_VISIBLE);
+  page->hidden = line("", 70, 0);
+  g_staticProcedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(page->lazy, GWLP_WNDPROC));
+  SetWindowLongPtrA(page->lazy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StoreTextPaintLater));
+  page->bar = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 100, 232, 37, page->window,
+                              reinterpret_cast<HMENU>(BAR_ID), nullptr, nullptr);
   SetEvent(page->ready);
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
@@ -89,36 +113,54 @@ void PaintBar(HWND bar, int pos, int total) {
   ReleaseDC(bar, dc);
 }
 
+// The parts of the per-file work.
+enum Part : unsigned {
+  TEXT = 1 << 0,               // the entry's name on the status line
+  THREE_TEXTS = 1 << 1,        // the name, "" and "Copying File"
+  LAZY_TEXT = 1 << 2,          // the name on the line painted when idle
+  ROUND_TRIP = 1 << 3,         // WM_NULL to the page's thread
+  HIDDEN_TEXT = 1 << 4,        // the name on a hidden line
+  FOLDER_LOOKUP = 1 << 5,      // FindFirstFileA of the folder, every file
+  FOLDER_ON_CHANGE = 1 << 6,   // ... only when it differs from the last file's
+  FIND_DESTINATION = 1 << 7,   // FindFirstFileA of the destination
+  DESTINATION_ATTRIBUTES = 1 << 8,  // GetFileAttributesA of the destination
+  THROUGH_TEMPORARY = 1 << 9,  // copied to ~PMCOPY.TMP, then MoveFileA
+  JOURNAL = 1 << 10,           // a line appended to an open journal
+  BAR = 1 << 11,               // the bar painted
+  BAR_LOOKUP = 1 << 12,        // the bar found by its id and measured first
+};
+
 struct Kind {
   const char* name;
-  int texts;  // per file: 0, 1 (the entry's name) or 3 (name, "" and "Copying File")
-  bool lookup, bar;
-  // The crash-safe copy's own steps: the destination looked up by
-  // FindFirstFileA (or by GetFileAttributesA), the copy made under a
-  // temporary name and renamed, a journal line appended to an open file;
-  // and the folder looked up only when it differs from the last file's.
-  bool findDestination = false, attributesOfDestination = false, throughTemporary = false,
-       journal = false, lookupOnFolderChange = false;
-  // Splits a text's cost: a bare round trip to the page's thread (WM_NULL),
-  // and a text set on a hidden control there (stored, not painted).
-  bool roundTrip = false, hiddenText = false;
+  unsigned parts;
 };
-const Kind KINDS[] = {{"bare", 0, false, false},
-                      {"lookup", 0, true, false},
-                      {"texts", 3, false, false},
-                      {"one_text", 1, false, false},
-                      {"bar", 0, false, true},
-                      {"texts_bar", 3, false, true},
-                      {"run_now", 1, true, true},
-                      {"find_dest", 0, false, false, true},
-                      {"attr_dest", 0, false, false, false, true},
-                      {"temporary", 0, false, false, false, false, true},
-                      {"journal", 0, false, false, false, false, false, true},
-                      {"run_crash_safe", 1, true, true, true, false, true, true},
-                      {"run_lean", 1, false, true, false, true, true, true, true},
-                      {"round_trip", 0, false, false, false, false, false, false, false, true},
-                      {"hidden_text", 0, false, false, false, false, false, false, false, false, true}};
+const Kind KINDS[] = {
+    {"bare", 0},
+    {"lookup", FOLDER_LOOKUP},
+    {"texts", THREE_TEXTS},
+    {"one_text", TEXT},
+    {"lazy_text", LAZY_TEXT},
+    {"round_trip", ROUND_TRIP},
+    {"hidden_text", HIDDEN_TEXT},
+    {"bar", BAR},
+    {"bar_lookup", BAR | BAR_LOOKUP},
+    {"find_dest", FIND_DESTINATION},
+    {"attr_dest", DESTINATION_ATTRIBUTES},
+    {"temporary", THROUGH_TEMPORARY},
+    {"journal", JOURNAL},
+    // What the run did before the crash-safe copies, then with them, and now.
+    {"run_texts_bar", FOLDER_LOOKUP | TEXT | BAR | BAR_LOOKUP},
+    {"run_crash_safe", FOLDER_LOOKUP | FIND_DESTINATION | THROUGH_TEMPORARY | JOURNAL | TEXT | BAR |
+                           BAR_LOOKUP},
+    {"run_now", DESTINATION_ATTRIBUTES | THROUGH_TEMPORARY | JOURNAL | LAZY_TEXT | BAR | BAR_LOOKUP},
+};
 constexpr int KIND_COUNT = sizeof KINDS / sizeof KINDS[0];
+
+void AppendJournalLine(HANDLE journal, const std::string& target) {
+  const std::string line = "1 " + target + "\r\n";
+  DWORD written = 0;
+  WriteFile(journal, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
 
 // Copies the tree into destination, doing the page work of kind per file.
 double CopyTree(const std::string& source, const Tree& tree, const std::string& destination,
@@ -127,54 +169,57 @@ double CopyTree(const std::string& source, const Tree& tree, const std::string& 
   CreateDirectoryA(destination.c_str(), nullptr);
   for (const std::string& folder : tree.folders) CreateDirectoryA((destination + folder).c_str(), nullptr);
   const int total = static_cast<int>(tree.files.size());
+  const unsigned parts = kind.parts;
   HANDLE journal = INVALID_HANDLE_VALUE;
-  if (kind.journal)
+  if (parts & JOURNAL)
     journal = CreateFileA((destination + "\\PM.JNL").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
   std::string lastFolder;
   for (int i = 0; i < total; ++i) {
     const std::string& file = tree.files[i];
-    if (kind.texts > 0) SetWindowTextA(page.status, file.c_str() + file.find_last_of('\\') + 1);
-    if (kind.roundTrip) SendMessageA(page.status, WM_NULL, 0, 0);
-    if (kind.hiddenText) SetWindowTextA(page.hidden, file.c_str() + file.find_last_of('\\') + 1);
-    if (kind.texts == 3) {
+    const char* name = file.c_str() + file.find_last_of('\\') + 1;
+    if (parts & (TEXT | THREE_TEXTS)) SetWindowTextA(page.status, name);
+    if (parts & THREE_TEXTS) {
       SetWindowTextA(page.action, "");
       SetWindowTextA(page.action, "Copying File");
     }
+    if (parts & LAZY_TEXT) SetWindowTextA(page.lazy, name);
+    if (parts & ROUND_TRIP) SendMessageA(page.status, WM_NULL, 0, 0);
+    if (parts & HIDDEN_TEXT) SetWindowTextA(page.hidden, name);
+
     const std::string folder = destination + file.substr(0, file.find_last_of('\\'));
-    if (kind.lookup || (kind.lookupOnFolderChange && folder != lastFolder)) {
+    if ((parts & FOLDER_LOOKUP) || ((parts & FOLDER_ON_CHANGE) && folder != lastFolder)) {
       WIN32_FIND_DATAA data;
       HANDLE find = FindFirstFileA(folder.c_str(), &data);
       if (find != INVALID_HANDLE_VALUE) FindClose(find);
       lastFolder = folder;
     }
     const std::string target = destination + file;
-    if (kind.findDestination) {
+    if (parts & FIND_DESTINATION) {
       WIN32_FIND_DATAA data;
       HANDLE find = FindFirstFileA(target.c_str(), &data);
       if (find != INVALID_HANDLE_VALUE) FindClose(find);
     }
-    if (kind.attributesOfDestination) GetFileAttributesA(target.c_str());
-    if (kind.throughTemporary) {
+    if (parts & DESTINATION_ATTRIBUTES) GetFileAttributesA(target.c_str());
+    if (parts & THROUGH_TEMPORARY) {
       const std::string temporary = folder + "\\~PMCOPY.TMP";
       CopyFileA((source + file).c_str(), temporary.c_str(), TRUE);
-      if (kind.journal) {
-        const std::string line = "1 " + target + "\r\n";
-        DWORD written = 0;
-        SetFilePointer(journal, 0, nullptr, FILE_END);
-        WriteFile(journal, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-      }
+      if (parts & JOURNAL) AppendJournalLine(journal, target);
       MoveFileA(temporary.c_str(), target.c_str());
     } else {
-      if (kind.journal) {
-        const std::string line = "1 " + target + "\r\n";
-        DWORD written = 0;
-        SetFilePointer(journal, 0, nullptr, FILE_END);
-        WriteFile(journal, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-      }
+      if (parts & JOURNAL) AppendJournalLine(journal, target);
       CopyFileA((source + file).c_str(), target.c_str(), TRUE);
     }
-    if (kind.bar) PaintBar(page.bar, i + 1, total);
+
+    if (parts & BAR) {
+      HWND bar = page.bar;
+      if (parts & BAR_LOOKUP) {
+        bar = GetDlgItem(page.window, BAR_ID);
+        RECT client;
+        GetClientRect(bar, &client);
+      }
+      PaintBar(bar, i + 1, total);
+    }
   }
   if (journal != INVALID_HANDLE_VALUE) CloseHandle(journal);
   return NowMs() - started;
