@@ -73,10 +73,11 @@ class Ui {
   virtual Window GetControl(Window page, int controlId) = 0;
   // SetWindowTextA; from another thread it waits until the page took the text.
   virtual bool SetText(Window window, const char* text) = 0;
-  // From now on a text set on this static control is stored at once and
-  // painted when the control's thread next has no message waiting, as an
-  // invalidated window is, instead of inside SetText: a thread that sets
-  // text after text on it waits for each to be stored, not painted.
+  // From now on a text set on this static control is the control's text at
+  // once (every reader of its text gets it) and is painted when the
+  // control's thread next has no message waiting, as an invalidated window
+  // is: SetText from another thread waits neither for the painting nor for
+  // that thread. A line that changes per step of a long job is set cheaply.
   virtual void PaintTextWhenIdle(Window control) = 0;
   // GetWindowTextA: the length copied, at most size - 1, always terminated.
   virtual int GetText(Window window, char* buffer, int size) = 0;

@@ -243,12 +243,17 @@ bool HandleEntry(Run& run, const ManifestEntry& e) {
 }
 
 PhaseEnd RunFilePhase(Run& run, const ManifestEntry* manifest, int count) {
+  // The bar is drawn after an entry only when it comes to look different:
+  // about one entry in ten on a real page, where each drawing costs as much
+  // as a copy.
+  CProgressBarChanges bar(run.window);
   for (int n = 1; n <= count; ++n) {
     if (CancelRequested.load()) return PhaseEnd::Stopped;
     const ManifestEntry& e = manifest[n - 1];
     if (!Has(e.flags, INST_IGNORE) && !HandleEntry(run, e)) return PhaseEnd::Stopped;
     ProgressPos.store(n);
-    PaintProgressBar(run.window, nullptr, n, ProgressTotal.load());
+    const int total = ProgressTotal.load();
+    if (bar.Changes(n, total)) PaintProgressBar(run.window, nullptr, n, total);
   }
   return PhaseEnd::Completed;
 }

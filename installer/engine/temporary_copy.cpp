@@ -9,9 +9,8 @@
 namespace {
 
 bool IsFile(const char* path) {
-  platform::FileEntry entry;
-  return platform::Current().files->FindEntry(path, &entry) &&
-         !(entry.attributes & platform::FILE_ATTR_DIRECTORY);
+  const std::uint32_t attributes = platform::Current().files->GetAttributes(path);
+  return attributes != platform::FILE_ATTR_MISSING && !(attributes & platform::FILE_ATTR_DIRECTORY);
 }
 
 // Deletes a temporary file of ours when it is there. The copy keeps the

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "installer/engine/install_run.h"
 #include "installer/engine/wizard_state.h"
@@ -169,6 +171,43 @@ TEST_F(InstallRunTest, ReinstallAppendsASectionOfTheLinksOnly) {
                               "1 C:\\WINDOWS\\Start Menu\\Programs\\Nimbra Pagemint\\Pagemint UnInstall.lnk",
                               "1 C:\\WINDOWS\\Start Menu\\Programs\\Nimbra Pagemint\\Pagemint.lnk"}));
   EXPECT_EQ(DllCalls::registrations, registrations + 1);
+}
+
+// Over a long manifest the bar is drawn when it comes to look different,
+// and then only: every width of the navy part and every percentage the
+// positions give appears, in order, each once.
+TEST_F(InstallRunTest, TheBarIsDrawnAtEveryChangeOfItsLookAndNeverTheSameTwice) {
+  constexpr int kEntries = 1000;  // many more than the bar's 230 steps
+  const std::vector<ManifestEntry> table(kEntries, Entry("Skipped", "", INST_IGNORE));
+  ui.AwaitEnd(108);
+
+  ASSERT_EQ(RunOn(table), 1);
+
+  std::vector<std::pair<int, std::string>> drawn;  // navy edge, label
+  for (const auto& op : ui.Drawing()) {
+    if (op.kind == platform::sim::DrawOperation::Kind::Fill && op.color == platform::MakeColor(0, 0, 128))
+      drawn.push_back({op.rect.right, ""});
+    if (op.kind == platform::sim::DrawOperation::Kind::Label && !drawn.empty()) drawn.back().second = op.text;
+  }
+  ASSERT_FALSE(drawn.empty());
+  std::set<int> edges;
+  std::set<std::string> labels;
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    if (i > 0) {
+      EXPECT_NE(drawn[i], drawn[i - 1]) << "drawing " << i << " repeats the one before";
+      EXPECT_GE(drawn[i].first, drawn[i - 1].first);
+    }
+    edges.insert(drawn[i].first);
+    labels.insert(drawn[i].second);
+  }
+  EXPECT_EQ(static_cast<int>(edges.size()), 230) << "every width from 1 to 230 pixels";
+  EXPECT_EQ(*edges.begin(), 1);
+  EXPECT_EQ(drawn.back(), std::make_pair(230, std::string("100%")));
+  // The first step shows at entry 5 (230 * 5 / 1000 = 1), at 0 %.
+  for (int percent = 0; percent <= 100; ++percent)
+    EXPECT_EQ(labels.count(std::to_string(percent) + "%"), 1u) << percent;
+  EXPECT_LT(drawn.size(), 340u);
+  EXPECT_EQ(ui.OpenDrawingContexts(), 0);
 }
 
 TEST_F(InstallRunTest, AnEmptyManifestPaintsNothingAndStillFinishes) {

@@ -7,8 +7,9 @@
 // (FindFirstFileA, or GetFileAttributesA); the copy made under a temporary
 // name and renamed; a journal line appended to an open file; texts set on
 // static controls of another thread (the page's), three per file as the run
-// once sent them or one (the entry's name), painted by the setting call or
-// stored and painted when the page's thread is idle; a bare round trip to
+// once sent them or one (the entry's name), painted by the setting call, or
+// kept for the line without a message and painted when the page's thread is
+// idle (as the run's lines are now); a bare round trip to
 // that thread and a text on a hidden control there, which split a text's
 // cost; the bar painted through a device context of that thread's window,
 // with or without looking up the bar and its size first.
@@ -64,11 +65,29 @@ struct StatusPage {
 constexpr int BAR_ID = 1011;
 WNDPROC g_staticProcedure = nullptr;
 
-LRESULT CALLBACK StoreTextPaintLater(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_SETTEXT) {
-    const LRESULT stored = DefWindowProcA(hwnd, msg, wParam, lParam);
-    InvalidateRect(hwnd, nullptr, FALSE);
-    return stored;
+// The lazy line's newest text: the worker writes it and asks for a paint,
+// the line takes it when it paints, as the progress page's lines do.
+CRITICAL_SECTION g_lazyLock;
+char g_lazyText[1024] = "";
+bool g_lazyHandedOver = true;
+
+void SetLazyText(HWND line, const char* text) {
+  EnterCriticalSection(&g_lazyLock);
+  std::snprintf(g_lazyText, sizeof g_lazyText, "%s", text);
+  g_lazyHandedOver = false;
+  LeaveCriticalSection(&g_lazyLock);
+  InvalidateRect(line, nullptr, FALSE);
+}
+
+LRESULT CALLBACK PaintLazyText(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_PAINT) {
+    char text[sizeof g_lazyText];
+    EnterCriticalSection(&g_lazyLock);
+    const bool handOver = !g_lazyHandedOver;
+    std::snprintf(text, sizeof text, "%s", g_lazyText);
+    g_lazyHandedOver = true;
+    LeaveCriticalSection(&g_lazyLock);
+    if (handOver) DefWindowProcA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
   }
   return CallWindowProcA(g_staticProcedure, hwnd, msg, wParam, lParam);
 }
@@ -86,7 +105,7 @@ DWORD WINAPI RunStatusPage(void* parameter) {
   page->lazy = line("(Status)", 50, WS_VISIBLE);
   page->hidden = line("", 70, 0);
   g_staticProcedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(page->lazy, GWLP_WNDPROC));
-  SetWindowLongPtrA(page->lazy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StoreTextPaintLater));
+  SetWindowLongPtrA(page->lazy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PaintLazyText));
   page->bar = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 100, 232, 37, page->window,
                               reinterpret_cast<HMENU>(BAR_ID), nullptr, nullptr);
   SetEvent(page->ready);
@@ -117,7 +136,7 @@ void PaintBar(HWND bar, int pos, int total) {
 enum Part : unsigned {
   TEXT = 1 << 0,               // the entry's name on the status line
   THREE_TEXTS = 1 << 1,        // the name, "" and "Copying File"
-  LAZY_TEXT = 1 << 2,          // the name on the line painted when idle
+  LAZY_TEXT = 1 << 2,          // the name kept for the line, painted when idle
   ROUND_TRIP = 1 << 3,         // WM_NULL to the page's thread
   HIDDEN_TEXT = 1 << 4,        // the name on a hidden line
   FOLDER_LOOKUP = 1 << 5,      // FindFirstFileA of the folder, every file
@@ -183,7 +202,7 @@ double CopyTree(const std::string& source, const Tree& tree, const std::string& 
       SetWindowTextA(page.action, "");
       SetWindowTextA(page.action, "Copying File");
     }
-    if (parts & LAZY_TEXT) SetWindowTextA(page.lazy, name);
+    if (parts & LAZY_TEXT) SetLazyText(page.lazy, name);
     if (parts & ROUND_TRIP) SendMessageA(page.status, WM_NULL, 0, 0);
     if (parts & HIDDEN_TEXT) SetWindowTextA(page.hidden, name);
 
@@ -239,6 +258,7 @@ int main(int argc, char** argv) {
   Collect(source, "", &tree);
   CreateDirectoryA(work.c_str(), nullptr);
 
+  InitializeCriticalSection(&g_lazyLock);
   StatusPage page;
   page.ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   DWORD threadId = 0;

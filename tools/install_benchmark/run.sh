@@ -87,16 +87,31 @@ rows = [
     ("Ratio install run / xcopy", "%.2f" % wine["run_ratio"]),
     ("Wine: NetSetup whole run, start to exit after Exit", "%.0f ms" % wine["install_whole_ms"]),
     ("Ratio whole run / xcopy", "%.2f" % (wine["install_whole_ms"] / wine["xcopy_ms"])),
-    ("Wine probe (best of 3): CopyFileA file by file, bare", "%.0f ms" % wine["probe_bare_ms"]),
-    ("Wine probe: + the destination folder's look-up per file", "%.0f ms" % wine["probe_lookup_ms"]),
-    ("Wine probe: + 3 status texts per file on another thread's controls", "%.0f ms" % wine["probe_texts_ms"]),
-    ("Wine probe: + 1 status text per file (the entry's name)", "%.0f ms" % wine["probe_one_text_ms"]),
-    ("Wine probe: + the bar painted per file", "%.0f ms" % wine["probe_bar_ms"]),
-    ("Wine probe: + 3 texts and the bar, as the run did", "%.0f ms" % wine["probe_texts_bar_ms"]),
-    ("Wine probe: + look-up, 1 text and the bar, as the run does now", "%.0f ms" % wine["probe_run_now_ms"]),
     ("Host: RunInstall over the manifest, simulated machine",
      "%.1f ms (%.2f us per entry)" % (sim["real_time"], sim["per_entry"] * 1e6)),
 ]
+# The probe's kinds (tools/install_benchmark/copy_probe.cpp), in its order.
+probe_kinds = {
+    "bare": "CopyFileA file by file, bare",
+    "lookup": "+ the destination folder's look-up per file",
+    "texts": "+ 3 status texts per file, painted while the worker waits",
+    "one_text": "+ 1 status text per file (the entry's name), painted while the worker waits",
+    "lazy_text": "+ 1 status text per file kept for the line, painted when the page is idle",
+    "round_trip": "+ a bare round trip to the page's thread per file",
+    "hidden_text": "+ 1 text per file on a hidden line of the page",
+    "bar": "+ the bar painted per file",
+    "bar_lookup": "+ the bar found, measured and painted per file",
+    "find_dest": "+ the destination looked up by FindFirstFileA",
+    "attr_dest": "+ the destination looked up by GetFileAttributesA",
+    "temporary": "+ copied under a temporary name and renamed",
+    "journal": "+ a journal line appended per file",
+    "run_texts_bar": "+ look-up, 1 text and the bar: the run before the crash-safe copies",
+    "run_crash_safe": "+ both look-ups, temporary, journal, 1 text, the bar: the run with them",
+    "run_now": "+ attributes, temporary, journal, kept text, the bar: the run now (bar every file)",
+}
+for key, label in probe_kinds.items():
+    if "probe_%s_ms" % key in wine:
+        rows.append(("Wine probe (best of 3): " + label, "%.0f ms" % wine["probe_%s_ms" % key]))
 print()
 print("Medians of %d Wine rounds and 5 host repetitions; probe: best of 3" % wine["rounds"])
 print("| Measure | Median |")
