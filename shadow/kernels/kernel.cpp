@@ -66,7 +66,9 @@ PAGEMINT_SSE2_MATH double SumWeightsSse2(const float* elements, int count) {
 #if defined(__SSE2_MATH__) || defined(PAGEMINT_X87_MATH)
 #define PAGEMINT_SCALE_SSE2 1
 #if defined(PAGEMINT_X87_MATH)
-#define PAGEMINT_SCALE_TARGET __attribute__((target("sse2")))
+// SSE2 intrinsics only (their results do not depend on the build's
+// fpmath), and no -ffloat-store, which would store and reload every vector.
+#define PAGEMINT_SCALE_TARGET __attribute__((target("sse2"), optimize("no-float-store")))
 #else
 #define PAGEMINT_SCALE_TARGET
 #endif

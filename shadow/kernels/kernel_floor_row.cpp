@@ -72,8 +72,9 @@ namespace {
 #define PAGEMINT_CONE_PAIRS 1
 #if defined(PAGEMINT_X87_MATH)
 // SSE2 instructions for this function alone; all its arithmetic is in the
-// intrinsics, whose results do not depend on the build's fpmath.
-#define PAGEMINT_CONE_PAIRS_TARGET __attribute__((target("sse2")))
+// intrinsics, whose results do not depend on the build's fpmath. Without
+// -ffloat-store, which would store and reload every vector.
+#define PAGEMINT_CONE_PAIRS_TARGET __attribute__((target("sse2"), optimize("no-float-store")))
 #else
 #define PAGEMINT_CONE_PAIRS_TARGET
 #endif
@@ -93,10 +94,13 @@ PAGEMINT_CONE_PAIRS_TARGET int FillConePairsSse2(float* row, int count, int cx, 
   const __m128d scale = _mm_set1_pd(inverse);
   const __m128d one = _mm_set1_pd(1.0);
   const __m128d zero = _mm_setzero_pd();
+  // The columns i - cx and i + 1 - cx as doubles, stepped by 2 (exact):
+  // converted in the vector unit, not by the 32-bit build's x87 code.
+  const __m128d step = _mm_set1_pd(2.0);
+  __m128d column = _mm_cvtepi32_pd(_mm_set_epi32(0, 0, 1 - cx, -cx));
   __m128d sums = zero;
   int i = 0;
-  for (; i + 2 <= count; i += 2) {
-    const __m128d column = _mm_set_pd(i + 1 - cx, i - cx);
+  for (; i + 2 <= count; i += 2, column = _mm_add_pd(column, step)) {
     const __m128d u = _mm_add_pd(_mm_sub_pd(column, subPixel), slant);
     const __m128 r = _mm_cvtpd_ps(_mm_mul_pd(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(u, u), across)), scale));
     const __m128d cone = _mm_sub_pd(one, _mm_cvtps_pd(r));
@@ -111,81 +115,48 @@ PAGEMINT_CONE_PAIRS_TARGET int FillConePairsSse2(float* row, int count, int cx, 
 }
 #endif
 
-// Whether FillConePairsSse2 runs here.
-bool ConePairsRun() {
+}  // namespace
+
+// The cone in the build's own arithmetic: x87 code on the 32-bit builds,
+// SSE2 on x86-64, where the cells go two at a time.
+namespace ConeOfBuild {
+inline double ConeRoot(double value) { return IeeeSqrt(value); }
 #if defined(__SSE2_MATH__)
-  return true;
-#elif defined(PAGEMINT_X87_MATH)
-  return ProcessorRunsSse2();
+constexpr bool CONE_PAIRS = true;
 #else
-  return false;
+constexpr bool CONE_PAIRS = false;
 #endif
-}
+#include "shadow/kernels/kernel_floor_cone.inc"
+}  // namespace ConeOfBuild
 
-// The kernel's own cone, 1 - r limited to 0, worked out in line.
-struct OwnCone {
-  static constexpr bool OWN = true;
-  float Of(float r) const {
-    const double cone = 1.0 - r;
-    return cone > 0.0 ? static_cast<float>(cone) : 0.0f;
-  }
-};
-
-// The profile of a class that changes it, through its virtual table.
-struct VirtualProfile {
-  static constexpr bool OWN = false;
-  const CKernelFloor& kernel;
-  float Of(float r) const { return kernel.Profile(r); }
-};
-
-// The slanted elliptical cone, cell by cell: r is 1 on the ellipse with
-// half-axes size.x / 2 across and size.y / 2 down, centred on the exact
-// shadow position, its upper half leaning with the shadow; each cell gets
-// profile.Of(r). With pairs (the own cone only), FillConePairsSse2 does each
-// row's cells two at a time and this loop the last one of an odd row.
-// Returns the sum of the cells of the own cone (exact: see
-// FillNormalisedCone), else 0.
-template <typename Profile>
-double FillConeCells(float* elements, int kernelWidth, int kernelHeight, float tanAngle, const CFloatPair& size,
-                     const CFloatPair& subPixel, const Profile& profile, bool pairs) {
-  const int cx = kernelWidth / 2;
-  const int cy = kernelHeight / 2;
-  const double subPixelX = subPixel.x;
-  const double subPixelY = subPixel.y;
-  const float inverse = static_cast<float>(1.0 / (0.5 * size.x));
-  const float heightPerWidth = static_cast<float>(static_cast<double>(size.y) / size.x);
-  const float widthPerHeight = static_cast<float>(static_cast<double>(size.x) / size.y);
-  double sum = 0.0;
-  for (int j = 0; j < kernelHeight; ++j) {
-    const double yy = (j - cy) - subPixelY;
-    const float vv = static_cast<float>(yy * yy * widthPerHeight * widthPerHeight);
-    const float shear = static_cast<float>(yy * heightPerWidth * tanAngle);
-    float* row = elements + static_cast<long long>(j) * kernelWidth;
-    int i = 0;
-#if defined(PAGEMINT_CONE_PAIRS)
-    if (pairs && Profile::OWN) i = FillConePairsSse2(row, kernelWidth, cx, subPixelX, shear, vv, inverse, sum);
-#else
-    (void)pairs;
+#if defined(PAGEMINT_X87_MATH)
+// The same cone in SSE2 arithmetic, for processors and systems that run it:
+// the same bits in a fraction of the x87 code's time, which every double it
+// keeps costs a store and a load (-ffloat-store). Every function here has
+// Sse in its qualified name.
+#pragma GCC push_options
+#pragma GCC target("sse2,fpmath=sse")
+#pragma GCC optimize("no-float-store")
+namespace ConeSse2 {
+// sqrtsd, correctly rounded as fsqrt at 53 bits.
+inline double ConeRoot(double value) { return std::sqrt(value); }
+constexpr bool CONE_PAIRS = true;
+#include "shadow/kernels/kernel_floor_cone.inc"
+}  // namespace ConeSse2
+#pragma GCC pop_options
 #endif
-    for (; i < kernelWidth; ++i) {
-      const double u = (i - cx) - subPixelX + shear;
-      row[i] = profile.Of(static_cast<float>(IeeeSqrt(u * u + vv) * inverse));
-      if (Profile::OWN) sum += row[i];
-    }
-  }
-  return sum;
-}
 
-// The cone of FillConeCells with the profile of profile, or with profile
-// null the own cone and its sum.
+namespace {
+
 double FillCone(CSheet<float>& weights, float tanAngle, const CFloatPair& size, const CFloatPair& subPixel,
                 const CKernelFloor* profile) {
-  float* elements = weights.GetElements();
-  const int width = weights.GetWidth();
-  const int height = weights.GetHeight();
-  if (profile != nullptr)
-    return FillConeCells(elements, width, height, tanAngle, size, subPixel, VirtualProfile{*profile}, false);
-  return FillConeCells(elements, width, height, tanAngle, size, subPixel, OwnCone(), ConePairsRun());
+#if defined(PAGEMINT_X87_MATH)
+  if (ProcessorRunsSse2())
+    return ConeSse2::FillCone(weights.GetElements(), weights.GetWidth(), weights.GetHeight(), tanAngle, size,
+                              subPixel, profile);
+#endif
+  return ConeOfBuild::FillCone(weights.GetElements(), weights.GetWidth(), weights.GetHeight(), tanAngle, size,
+                               subPixel, profile);
 }
 
 }  // namespace
