@@ -74,15 +74,21 @@ void CFloorScan::DepositRow(CSheet<short>& target, const CSheet<float>& weights,
     while (end < width && alpha[static_cast<std::ptrdiff_t>(end) * OBJECT_PIXEL_STEP] == a) ++end;
     const long long left = static_cast<long long>(placement.x) + x;  // target column of the run's first copy
     const bool onTarget = left < targetWidth && left + (end - x) + kernelWidth > 0;
-    if (m_pixelDeposits[a] && onTarget && end - x <= FLOOR_DIRECT_RUN_MAX && left >= 0 &&
-        left + (end - x - 1) + kernelWidth <= targetWidth) {
-      // A short run whose copies all lie on the target's columns: each copy
-      // in one pass over the weight rows, without clipping.
-      std::uint16_t* first =
-          elements + static_cast<std::size_t>(placement.y + jFirst) * static_cast<std::size_t>(targetWidth);
-      for (int k = 0; k < end - x; ++k)
-        m_ops.AddScaledRows(first + left + k, targetWidth, weightElements + static_cast<std::ptrdiff_t>(jFirst) * kernelWidth,
-                            kernelWidth, jEnd - jFirst, m_pixelWeights[a], kernelWidth);
+    const int length = end - x;
+    // Whether every cell the run reaches lies on the target's columns, so
+    // that it goes over all its weight rows in one span operation, without
+    // clipping.
+    const bool inside = left >= 0 && left + (length - 1) + kernelWidth <= targetWidth;
+    std::uint16_t* first =
+        elements + static_cast<std::size_t>(placement.y + jFirst) * static_cast<std::size_t>(targetWidth) + left;
+    const float* firstWeights = weightElements + static_cast<std::ptrdiff_t>(jFirst) * kernelWidth;
+    if (m_pixelDeposits[a] && onTarget && inside && length <= FLOOR_DIRECT_RUN_MAX) {
+      for (int k = 0; k < length; ++k)
+        m_ops.AddScaledRows(first + k, targetWidth, firstWeights, kernelWidth, jEnd - jFirst, m_pixelWeights[a],
+                            kernelWidth);
+    } else if (m_pixelDeposits[a] && onTarget && inside) {
+      m_ops.AddRunRows(first, targetWidth, firstWeights, kernelWidth, jEnd - jFirst, m_pixelWeights[a], kernelWidth,
+                       length, m_ramp.data());
     } else if (m_pixelDeposits[a] && onTarget) {
       for (int j = jFirst; j < jEnd; ++j) {
         std::uint16_t* row =

@@ -50,6 +50,15 @@ class CSpanOps {
   // elements of each.
   virtual void AddScaledRows(std::uint16_t* target, std::ptrdiff_t targetStride, const float* weights,
                              int weightStride, int rows, float weight, int count) const = 0;
+  // A run's deposit, as CFloorScan::DepositRun makes it, over rows weight
+  // rows in one call: per row the amounts of count weights at weight, their
+  // running sums (in ramp, count elements of scratch) added from target
+  // column 0, their total over the length columns from count - 1 and the
+  // running sums subtracted from column length. Every cell it reaches,
+  // up to column length + count - 2, must lie on the row.
+  virtual void AddRunRows(std::uint16_t* target, std::ptrdiff_t targetStride, const float* weights,
+                          int weightStride, int rows, float weight, int count, int length,
+                          std::uint16_t* ramp) const = 0;
   // A finished row of accumulation elements as count shadow pixels (4
   // bytes each): pixel k becomes the little-endian word (a << 24) ^ mask,
   // a = elements[k] >> 7 limited to 255, as SetElementsFromSheet writes it.

@@ -67,6 +67,19 @@ void CSpanOpsScalar::AddScaledRows(std::uint16_t* target, std::ptrdiff_t targetS
   }
 }
 
+void CSpanOpsScalar::AddRunRows(std::uint16_t* target, std::ptrdiff_t targetStride, const float* weights,
+                                int weightStride, int rows, float weight, int count, int length,
+                                std::uint16_t* ramp) const {
+  for (int j = 0; j < rows; ++j) {
+    std::uint16_t* row = target + j * targetStride;
+    CSpanOpsScalar::ScaleWeights(ramp, weights + static_cast<std::ptrdiff_t>(j) * weightStride, weight, count);
+    const std::uint16_t sum = CSpanOpsScalar::PrefixSum(ramp, count, 0);
+    CSpanOpsScalar::AddRow(row, ramp, count - 1);
+    CSpanOpsScalar::AddConstant(row + count - 1, sum, length);
+    CSpanOpsScalar::SubtractRow(row + length, ramp, count - 1);
+  }
+}
+
 namespace {
 // Made while the file loads, so that no thread races its construction.
 const CSpanOpsScalar g_ops;

@@ -27,6 +27,8 @@ class CSpanOpsScalar : public CSpanOps {
   void ScaleWeights(std::uint16_t* values, const float* weights, float weight, int count) const override;
   void AddScaledRows(std::uint16_t* target, std::ptrdiff_t targetStride, const float* weights, int weightStride,
                      int rows, float weight, int count) const override;
+  void AddRunRows(std::uint16_t* target, std::ptrdiff_t targetStride, const float* weights, int weightStride,
+                  int rows, float weight, int count, int length, std::uint16_t* ramp) const override;
   void ConvertRow(unsigned char* pixels, const std::uint16_t* elements, int count, std::uint32_t mask) const override;
 };
 
