@@ -224,14 +224,22 @@ void CheckSharedDllsRegistered(CheckLog& log, const MachineFolders& folders) {
   log.Expect(SameText(server, folders.system + "\\ComUmbracast.dll"),
              "CComUmbracast's InProcServer32 names the system folder's ComUmbracast.dll, "
              "it holds \"" + server + "\"");
+  const ComponentCreation created = CreateComponent();
+  log.Expect(SUCCEEDED(created.result) && created.gotObject,
+             "CoCreateInstance(CComUmbracast) succeeds, it gave " + created.resultText);
+}
+
+ComponentCreation CreateComponent() {
   ComApartment com;
   ComPtr<IUnknown> object;
-  const HRESULT created =
+  ComponentCreation created;
+  created.result =
       CoCreateInstance(CLSID_ComUmbracast, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.OutVoid());
-  char result[16];
-  std::snprintf(result, sizeof result, "0x%08lX", static_cast<unsigned long>(created));
-  log.Expect(SUCCEEDED(created) && object.Get() != nullptr,
-             std::string("CoCreateInstance(CComUmbracast) succeeds, it gave ") + result);
+  created.gotObject = object.Get() != nullptr;
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(created.result));
+  created.resultText = text;
+  return created;
 }
 
 std::string ReadInstallDir() {
@@ -314,18 +322,23 @@ void CheckShortcuts(CheckLog& log, const MachineFolders& folders, const std::str
   for (const Shortcut& s : SHORTCUTS) {
     const std::string link = LinkPath(folders, s);
     if (!log.Expect(PathExists(link), "shortcut " + link + " exists")) continue;
-    ComPtr<IShellLinkA> shellLink;
-    ComPtr<IPersistFile> persist;
-    WCHAR wide[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, wide, MAX_PATH);
-    char target[MAX_PATH] = "";
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                   shellLink.OutVoid())) &&
-        SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, persist.OutVoid())) &&
-        SUCCEEDED(persist->Load(wide, STGM_READ)))
-      shellLink->GetPath(target, MAX_PATH, nullptr, 0);
+    const std::string target = ShortcutTarget(link);
     const std::string expected = targetRoot + "\\" + s.fileName;
     log.Expect(SameText(target, expected),
                "shortcut " + link + " points at " + expected + ", it points at \"" + target + "\"");
   }
+}
+
+std::string ShortcutTarget(const std::string& link) {
+  ComPtr<IShellLinkA> shellLink;
+  ComPtr<IPersistFile> persist;
+  WCHAR wide[MAX_PATH];
+  MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, wide, MAX_PATH);
+  char target[MAX_PATH] = "";
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                 shellLink.OutVoid())) &&
+      SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, persist.OutVoid())) &&
+      SUCCEEDED(persist->Load(wide, STGM_READ)))
+    shellLink->GetPath(target, MAX_PATH, nullptr, 0);
+  return target;
 }

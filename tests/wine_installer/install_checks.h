@@ -34,6 +34,15 @@ void CheckTargetTreeGone(CheckLog& log, const InstallPlan& plan);
 // it and can be created through COM.
 void CheckSharedDllsRegistered(CheckLog& log, const MachineFolders& folders);
 
+// ComUmbracast created through COM (in an apartment of its own) and let go
+// again: what CoCreateInstance answered, also as text ("0x80040154").
+struct ComponentCreation {
+  long result = 0;  // the HRESULT
+  bool gotObject = false;
+  std::string resultText;
+};
+ComponentCreation CreateComponent();
+
 // The stored target folder, "" when there is none.
 std::string ReadInstallDir();
 
@@ -59,6 +68,9 @@ void CheckRepeatInstallSection(CheckLog& log, const LogSection& section,
 // The three links in the group "Nimbra Pagemint", each pointing at its
 // program in the target folder.
 void CheckShortcuts(CheckLog& log, const MachineFolders& folders, const std::string& targetRoot);
+// The program a shortcut file points at, "" when it cannot be read. Needs
+// COM on the calling thread.
+std::string ShortcutTarget(const std::string& link);
 // The group folder of the shortcuts.
 std::string ShortcutGroup(const MachineFolders& folders);
 

@@ -2,9 +2,7 @@
 
 #include <windows.h>
 
-#include <cctype>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "tests/wine_installer/install_checks.h"
 #include "tests/wine_installer/installer_process.h"
 #include "tests/wine_installer/installer_windows.h"
+#include "tests/wine_installer/target_tree.h"
 #include "tests/wine_installer/win_handles.h"
 #include "tests/wine_installer/wizard_walk.h"
 
@@ -62,21 +61,40 @@ std::string SharedDllName(int which) {
   return {};
 }
 
-// Everything a completed install must have left behind.
-void CheckCompletedInstall(CheckLog& log, const InstallPlan& plan, const MachineFolders& folders,
-                           size_t expectedSections) {
+// The names of entries from first on that no earlier entry shares: the
+// status line showing one of them means the run is past entry first - 1.
+std::set<std::string> NamesFrom(int first) {
+  std::set<std::string> early, late;
+  for (int i = 0; i < first; ++i) early.insert(InstallManifest[i].name);
+  for (int i = first; i < ManifestCount; ++i)
+    if (!early.count(InstallManifest[i].name)) late.insert(InstallManifest[i].name);
+  return late;
+}
+
+// The product where the plan puts it: the tree, the stored folder and the
+// shortcuts.
+void CheckProductInPlace(CheckLog& log, const InstallPlan& plan, const MachineFolders& folders) {
   CheckInstalledTree(log, plan, folders);
-  CheckSharedDllsRegistered(log, folders);
   log.Expect(ReadInstallDir() == plan.targetRoot,
              "InstallDir holds " + plan.targetRoot + ", it holds \"" + ReadInstallDir() + "\"");
   CheckShortcuts(log, folders, plan.targetRoot);
+}
+
+// PM.UNI holds one section, that of an install into a target that held
+// nothing of the product.
+void CheckOneFreshSection(CheckLog& log, const InstallPlan& plan, const MachineFolders& folders) {
   std::vector<LogSection> sections;
-  if (ReadUninstallLog(log, plan.targetRoot, &sections)) {
-    log.Expect(sections.size() == expectedSections,
-               "PM.UNI holds " + std::to_string(expectedSections) + " section(s), it holds " +
-                   std::to_string(sections.size()));
-    if (sections.size() == 1) CheckFreshInstallSection(log, sections[0], plan, folders);
-  }
+  if (ReadUninstallLog(log, plan.targetRoot, &sections) &&
+      log.Expect(sections.size() == 1,
+                 "PM.UNI holds one section, it holds " + std::to_string(sections.size())))
+    CheckFreshInstallSection(log, sections[0], plan, folders);
+}
+
+// Everything a completed first install must have left behind.
+void CheckCompletedInstall(CheckLog& log, const InstallPlan& plan, const MachineFolders& folders) {
+  CheckProductInPlace(log, plan, folders);
+  CheckSharedDllsRegistered(log, folders);
+  CheckOneFreshSection(log, plan, folders);
 }
 
 // One install through the pages; returns how it ended.
@@ -85,6 +103,105 @@ InstallEnd InstallThroughPages(Walk& walk, Edition edition, InstallChoice choice
   if (!WalkToTargetPage(walk, edition, choice)) return InstallEnd::Stuck;
   if (!ConfirmTarget(walk, offer.empty() ? target : "", offer)) return InstallEnd::Stuck;
   return FinishInstall(walk);
+}
+
+// The run reaches the completion page (why it should is in what) and the
+// install has left everything behind.
+void ExpectCompletedInstall(Walk& walk, const std::string& what, const InstallPlan& plan,
+                            const MachineFolders& folders) {
+  walk.log.Expect(FinishInstall(walk) == InstallEnd::Completed, what);
+  CheckCompletedInstall(walk.log, plan, folders);
+}
+
+// Starts CdSetup from the plan's source and walks it through the pages,
+// choosing the plan's kind of install, until Install is pressed for the
+// plan's target. False (the failure logged) when it did not start or a page
+// did not come.
+bool StartCdInstall(Walk& walk, const InstallPlan& plan) {
+  const std::string program = plan.sourceRoot + "\\CdSetup.exe";
+  if (!walk.log.Expect(walk.process.Start(program), program + " starts")) return false;
+  const InstallChoice choice = plan.cdInstall ? InstallChoice::Cd : InstallChoice::Full;
+  return WalkToTargetPage(walk, Edition::Cd, choice) && ConfirmTarget(walk, plan.targetRoot, "");
+}
+
+// On the target page: types typed into the field and goes on; returns the
+// confirm page, null when a page did not come.
+HWND TypeTargetAndGoOn(Walk& walk, const std::string& typed) {
+  const DWORD pid = walk.process.Id();
+  HWND target = WaitForPage(pid, walk.process.Handle(), "Installer - Target Folder");
+  if (!walk.log.Expect(target != nullptr, "the target page appears")) return nullptr;
+  TypeText(target, 1003, typed.c_str());
+  PressButton(target, 1001);
+  HWND confirm = WaitForPage(pid, walk.process.Handle(), "Installer - Confirm Details");
+  walk.log.Expect(confirm != nullptr, "the confirm page appears");
+  return confirm;
+}
+
+// The progress page, null when it does not come.
+HWND ProgressPage(Walk& walk) {
+  HWND progress = WaitForProgressPage(walk.process.Id(), walk.process.Handle());
+  walk.log.Expect(progress != nullptr, "the progress page appears");
+  return progress;
+}
+
+// Starts a CdSetup install into the plan (StartCdInstall) and waits on its
+// progress page until the status line names one of names or the install's
+// time runs out; then notes that doing comes now. Returns the progress
+// page; null (the failure logged) when the install did not get there.
+HWND CdInstallReaching(Walk& walk, const InstallPlan& plan, const std::set<std::string>& names,
+                       const std::string& doing) {
+  if (!StartCdInstall(walk, plan)) return nullptr;
+  HWND progress = ProgressPage(walk);
+  if (progress == nullptr) return nullptr;
+  Deadline deadline(INSTALL_WAIT_MS);
+  std::string status;
+  while (!deadline.Passed() && !names.count(status = ControlText(progress, STATUS_LINE))) Sleep(5);
+  walk.log.Note(doing + " while the status line shows \"" + status + "\"");
+  return progress;
+}
+
+// The third test DLL in the system folder (copied there from the image when
+// it is missing), held open without sharing so that the install cannot
+// overwrite it while lock holds it. Returns the DLL's name; lock is not
+// valid (and the failure logged) when the DLL cannot be held.
+std::string HoldSharedDll(CheckLog& log, const InstallPlan& plan, const MachineFolders& folders,
+                          UniqueHandle* lock) {
+  const std::string dll = SharedDllName(2);
+  const std::string installed = folders.system + "\\" + dll;
+  if (!PathExists(installed))
+    CopyFileA((plan.sourceRoot + "\\System\\SSR Dlls\\" + dll).c_str(), installed.c_str(), TRUE);
+  lock->Reset(CreateFileA(installed.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  log.Expect(lock->Valid(), "the driver holds " + installed + " open without sharing");
+  return dll;
+}
+
+// How a retry scenario answers the retry dialog; it lets lock go first or
+// after its checks, so that Retry can copy the DLL named dll.
+using RetryAnswer = void (*)(Walk& walk, HWND retry, const std::string& dll, UniqueHandle& lock);
+
+// A CdSetup install of the CD kind into a target of the scenario's own
+// (name) while the driver holds a shared DLL (HoldSharedDll): the retry
+// dialog must come, and once answer has answered it the install must
+// complete (why is in completes).
+int RunRetryScenario(ScenarioContext& context, const char* name, RetryAnswer answer,
+                     const char* completes) {
+  CheckLog log;
+  const MachineFolders folders = ReadMachineFolders();
+  const InstallPlan plan{CdFolder(context), TargetFor(context, name), true};
+  UniqueHandle lock;
+  const std::string dll = HoldSharedDll(log, plan, folders, &lock);
+  if (!lock.Valid()) return log.Failures();
+
+  InstallerProcess process;
+  Walk walk{process, log, context.shots};
+  if (!StartCdInstall(walk, plan)) return log.Failures();
+  HWND retry = WaitForPage(process.Id(), process.Handle(), "Could not copy DLL");
+  if (!log.Expect(retry != nullptr, "the retry dialog appears for the held DLL"))
+    return log.Failures();
+  answer(walk, retry, dll, lock);
+  ExpectCompletedInstall(walk, completes, plan, folders);
+  return log.Failures();
 }
 
 int SimpleInstall(ScenarioContext& context, Edition edition, InstallChoice choice, const char* name) {
@@ -101,7 +218,7 @@ int SimpleInstall(ScenarioContext& context, Edition edition, InstallChoice choic
   log.Expect(InstallThroughPages(walk, edition, choice, plan.targetRoot) == InstallEnd::Completed,
              "the install completes");
   log.Expect(process.ExitCode() == 0, "the installer's exit code is 0");
-  CheckCompletedInstall(log, plan, folders, 1);
+  CheckCompletedInstall(log, plan, folders);
   return log.Failures();
 }
 
@@ -147,29 +264,14 @@ int RunCancelDuringFiles(ScenarioContext& context) {
   const std::string installDirBefore = ReadInstallDir();
   const bool groupBefore = PathExists(ShortcutGroup(folders));
 
-  // The names of the entries up to the last shared DLL; the cancel comes
-  // once the status line names a file after them.
-  const int lastDll = IndexOfLastSharedDll();
-  std::set<std::string> early;
-  for (int i = 0; i <= lastDll; ++i) early.insert(InstallManifest[i].name);
-  std::set<std::string> late;
-  for (int i = lastDll + 1; i < ManifestCount; ++i)
-    if (!early.count(InstallManifest[i].name)) late.insert(InstallManifest[i].name);
+  // The cancel comes once the status line names a file after the last
+  // shared DLL.
+  const std::set<std::string> late = NamesFrom(IndexOfLastSharedDll() + 1);
 
   InstallerProcess process;
-  if (!process.Start(CdFolder(context) + "\\CdSetup.exe")) return 1;
   Walk walk{process, log, context.shots};
-  if (!WalkToTargetPage(walk, Edition::Cd, InstallChoice::Full) ||
-      !ConfirmTarget(walk, plan.targetRoot, ""))
-    return log.Failures() + 1;
-  HWND progress = WaitForProgressPage(process.Id(), process.Handle());
-  if (!log.Expect(progress != nullptr, "the progress page appears")) return log.Failures();
-
-  Deadline deadline(INSTALL_WAIT_MS);
-  std::string status;
-  while (!deadline.Passed() && !late.count(status = ControlText(progress, STATUS_LINE)))
-    Sleep(10);
-  log.Note("pressing \"&Quit Install\" while the status line shows \"" + status + "\"");
+  HWND progress = CdInstallReaching(walk, plan, late, "pressing \"&Quit Install\"");
+  if (progress == nullptr) return log.Failures();
   PressButton(progress, 1001);
   context.shots.Take("quit-install-pressed");
 
@@ -187,40 +289,19 @@ int RunCancelDuringFiles(ScenarioContext& context) {
 }
 
 int RunLockedDllRetry(ScenarioContext& context) {
-  CheckLog log;
-  const MachineFolders folders = ReadMachineFolders();
-  InstallPlan plan{CdFolder(context), TargetFor(context, "retry"), true};
-  const std::string dll = SharedDllName(2);
-  const std::string installed = folders.system + "\\" + dll;
-  if (!PathExists(installed))
-    CopyFileA((plan.sourceRoot + "\\System\\SSR Dlls\\" + dll).c_str(), installed.c_str(), TRUE);
-  // Held open without sharing, the DLL cannot be overwritten.
-  UniqueHandle lock(CreateFileA(installed.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!log.Expect(lock.Valid(), "the driver holds " + installed + " open without sharing"))
-    return log.Failures();
-
-  InstallerProcess process;
-  if (!process.Start(CdFolder(context) + "\\CdSetup.exe")) return 1;
-  Walk walk{process, log, context.shots};
-  if (!WalkToTargetPage(walk, Edition::Cd, InstallChoice::Cd) ||
-      !ConfirmTarget(walk, plan.targetRoot, ""))
-    return log.Failures() + 1;
-  HWND retry = WaitForPage(process.Id(), process.Handle(), "Could not copy DLL");
-  if (!log.Expect(retry != nullptr, "the retry dialog appears for the held DLL"))
-    return log.Failures();
-  HWND progress = FindProgressPage(process.Id());
-  log.Expect(ControlText(progress, ACTION_LINE) == "Couldn't copy DLL",
-             "the action line says \"Couldn't copy DLL\", it says \"" +
-                 ControlText(progress, ACTION_LINE) + "\"");
-  log.Expect(ControlText(progress, STATUS_LINE) == dll, "the status line names " + dll);
-  context.shots.Take("retry-dialog");
-
-  lock.Reset();
-  PressButton(retry, 1017);
-  log.Expect(FinishInstall(walk) == InstallEnd::Completed, "the install completes after Retry");
-  CheckCompletedInstall(log, plan, folders, 1);
-  return log.Failures();
+  return RunRetryScenario(
+      context, "retry",
+      [](Walk& walk, HWND retry, const std::string& dll, UniqueHandle& lock) {
+        HWND progress = FindProgressPage(walk.process.Id());
+        walk.log.Expect(ControlText(progress, ACTION_LINE) == "Couldn't copy DLL",
+                        "the action line says \"Couldn't copy DLL\", it says \"" +
+                            ControlText(progress, ACTION_LINE) + "\"");
+        walk.log.Expect(ControlText(progress, STATUS_LINE) == dll, "the status line names " + dll);
+        walk.shots.Take("retry-dialog");
+        lock.Reset();
+        PressButton(retry, 1017);
+      },
+      "the install completes after Retry");
 }
 
 int RunReinstall(ScenarioContext& context) {
@@ -236,9 +317,7 @@ int RunReinstall(ScenarioContext& context) {
                                                round == 2 ? plan.targetRoot : "");
     log.Expect(end == InstallEnd::Completed, "install " + std::to_string(round) + " completes");
   }
-  CheckInstalledTree(log, plan, folders);
-  log.Expect(ReadInstallDir() == plan.targetRoot, "InstallDir holds " + plan.targetRoot);
-  CheckShortcuts(log, folders, plan.targetRoot);
+  CheckProductInPlace(log, plan, folders);
   std::vector<LogSection> sections;
   if (ReadUninstallLog(log, plan.targetRoot, &sections) &&
       log.Expect(sections.size() == 2, "PM.UNI holds two sections after the re-install, it holds " +
@@ -339,12 +418,8 @@ int RunDoubleInstallClick(ScenarioContext& context) {
   if (!process.Start(CdFolder(context) + "\\CdSetup.exe")) return 1;
   Walk walk{process, log, context.shots};
   if (!WalkToTargetPage(walk, Edition::Cd, InstallChoice::Cd)) return log.Failures() + 1;
-  HWND target = WaitForPage(process.Id(), process.Handle(), "Installer - Target Folder");
-  if (!log.Expect(target != nullptr, "the target page appears")) return log.Failures();
-  TypeText(target, 1003, plan.targetRoot.c_str());
-  PressButton(target, 1001);
-  HWND confirm = WaitForPage(process.Id(), process.Handle(), "Installer - Confirm Details");
-  if (!log.Expect(confirm != nullptr, "the confirm page appears")) return log.Failures();
+  HWND confirm = TypeTargetAndGoOn(walk, plan.targetRoot);
+  if (confirm == nullptr) return log.Failures();
   Deadline shown(PAGE_WAIT_MS);
   while (ControlText(confirm, 1009) != plan.targetRoot && !shown.Passed()) Sleep(50);
 
@@ -352,44 +427,23 @@ int RunDoubleInstallClick(ScenarioContext& context) {
   // starts the install.
   PressButton(confirm, 1007);
   PressButton(confirm, 1007);
-  log.Expect(FinishInstall(walk) == InstallEnd::Completed,
-             "the install completes after two quick clicks on Install");
   // One install: the uninstall log holds one section.
-  CheckCompletedInstall(log, plan, folders, 1);
+  ExpectCompletedInstall(walk, "the install completes after two quick clicks on Install", plan, folders);
   return log.Failures();
 }
 
 int RunRetryEnterKey(ScenarioContext& context) {
-  CheckLog log;
-  const MachineFolders folders = ReadMachineFolders();
-  InstallPlan plan{CdFolder(context), TargetFor(context, "retry-enter"), true};
-  const std::string dll = SharedDllName(2);
-  const std::string installed = folders.system + "\\" + dll;
-  if (!PathExists(installed))
-    CopyFileA((plan.sourceRoot + "\\System\\SSR Dlls\\" + dll).c_str(), installed.c_str(), TRUE);
-  UniqueHandle lock(CreateFileA(installed.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!log.Expect(lock.Valid(), "the driver holds " + installed + " open without sharing"))
-    return log.Failures();
-
-  InstallerProcess process;
-  if (!process.Start(CdFolder(context) + "\\CdSetup.exe")) return 1;
-  Walk walk{process, log, context.shots};
-  if (!WalkToTargetPage(walk, Edition::Cd, InstallChoice::Cd) ||
-      !ConfirmTarget(walk, plan.targetRoot, ""))
-    return log.Failures() + 1;
-  HWND retry = WaitForPage(process.Id(), process.Handle(), "Could not copy DLL");
-  if (!log.Expect(retry != nullptr, "the retry dialog appears for the held DLL"))
-    return log.Failures();
-  lock.Reset();
-  log.Expect(DefaultButtonOf(retry) == 1017, "the retry dialog's default button is Retry (1017), it is " +
-                                                 std::to_string(DefaultButtonOf(retry)));
-  context.shots.Take("retry-dialog-before-enter");
-  log.Expect(PressEnterKey(retry), "the Enter key is pressed in the retry dialog");
-  log.Expect(FinishInstall(walk) == InstallEnd::Completed,
-             "Enter in the retry dialog means Retry: the install completes");
-  CheckCompletedInstall(log, plan, folders, 1);
-  return log.Failures();
+  return RunRetryScenario(
+      context, "retry-enter",
+      [](Walk& walk, HWND retry, const std::string&, UniqueHandle& lock) {
+        lock.Reset();
+        walk.log.Expect(DefaultButtonOf(retry) == 1017,
+                        "the retry dialog's default button is Retry (1017), it is " +
+                            std::to_string(DefaultButtonOf(retry)));
+        walk.shots.Take("retry-dialog-before-enter");
+        walk.log.Expect(PressEnterKey(retry), "the Enter key is pressed in the retry dialog");
+      },
+      "Enter in the retry dialog means Retry: the install completes");
 }
 
 int RunQuitInstallEnterKey(ScenarioContext& context) {
@@ -397,13 +451,10 @@ int RunQuitInstallEnterKey(ScenarioContext& context) {
   InstallPlan plan{CdFolder(context), TargetFor(context, "quit-enter"), false};
   const std::string installDirBefore = ReadInstallDir();
   InstallerProcess process;
-  if (!process.Start(CdFolder(context) + "\\CdSetup.exe")) return 1;
   Walk walk{process, log, context.shots};
-  if (!WalkToTargetPage(walk, Edition::Cd, InstallChoice::Full) ||
-      !ConfirmTarget(walk, plan.targetRoot, ""))
-    return log.Failures() + 1;
-  HWND progress = WaitForProgressPage(process.Id(), process.Handle());
-  if (!log.Expect(progress != nullptr, "the progress page appears")) return log.Failures();
+  if (!StartCdInstall(walk, plan)) return log.Failures();
+  HWND progress = ProgressPage(walk);
+  if (progress == nullptr) return log.Failures();
   log.Expect(DefaultButtonOf(progress) == 1001,
              "the progress page's default button is Quit Install (1001), it is " +
                  std::to_string(DefaultButtonOf(progress)));
@@ -427,12 +478,8 @@ void InstallTypedTarget(CheckLog& log, ScenarioContext& context, const std::stri
   if (!log.Expect(process.Start(NetFolder(context) + "\\NetSetup.exe"), "NetSetup starts")) return;
   Walk walk{process, log, context.shots};
   if (!WalkToTargetPage(walk, Edition::Net, InstallChoice::Full)) return;
-  HWND target = WaitForPage(process.Id(), process.Handle(), "Installer - Target Folder");
-  if (!log.Expect(target != nullptr, "the target page appears")) return;
-  TypeText(target, 1003, typed.c_str());
-  PressButton(target, 1001);
-  HWND confirm = WaitForPage(process.Id(), process.Handle(), "Installer - Confirm Details");
-  if (!log.Expect(confirm != nullptr, "the confirm page appears")) return;
+  HWND confirm = TypeTargetAndGoOn(walk, typed);
+  if (confirm == nullptr) return;
   Deadline active(PAGE_WAIT_MS);
   while (ControlText(confirm, 1009) == "(TargetDir)" && !active.Passed()) Sleep(50);
   log.Expect(ControlText(confirm, 1009) == shown, "for \"" + typed + "\" the confirm page shows " +
@@ -460,7 +507,7 @@ int RunTargetNameTrimmed(ScenarioContext& context) {
   log.Note("installing into " + plan.targetRoot);
   InstallTypedTarget(log, context, parent + "\\sp ace  \\in. ner.. \\", plan.targetRoot, true);
   log.Expect(IsDirectory(plan.targetRoot), plan.targetRoot + " is a folder");
-  CheckCompletedInstall(log, plan, folders, 1);
+  CheckCompletedInstall(log, plan, folders);
   // Again into the folder that is now there, typed with a trailing separator.
   InstallTypedTarget(log, context, plan.targetRoot + "\\", plan.targetRoot, false);
   log.Expect(ReadInstallDir() == plan.targetRoot,
@@ -471,99 +518,6 @@ int RunTargetNameTrimmed(ScenarioContext& context) {
 // ---- Kills and a small drive ----
 
 namespace {
-
-// Every file and folder below root, by upper-case path relative to it, with
-// its size (-1 for a folder): the snapshot the two scenarios below judge by.
-using TreeSnapshot = std::map<std::string, long long>;
-
-void AddTree(const std::string& root, const std::string& relative, TreeSnapshot* tree) {
-  WIN32_FIND_DATAA data;
-  const std::string pattern = root + (relative.empty() ? "" : "\\" + relative) + "\\*";
-  HANDLE find = FindFirstFileA(pattern.c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::string name = data.cFileName;
-    if (name == "." || name == "..") continue;
-    const std::string path = relative.empty() ? name : relative + "\\" + name;
-    std::string key = path;
-    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      (*tree)[key] = -1;
-      AddTree(root, path, tree);
-    } else {
-      (*tree)[key] = (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    }
-  } while (FindNextFileA(find, &data));
-  FindClose(find);
-}
-
-TreeSnapshot SnapshotTree(const std::string& root) {
-  TreeSnapshot tree;
-  AddTree(root, "", &tree);
-  return tree;
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (char& c : text)
-    if (c == '/') c = '\\';
-  return text;
-}
-
-long long SizeOf(const std::string& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -2;
-  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return -1;
-  return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
-// The product's entries in the target tree: relative key -> the size of the
-// source (-1 for a folder).
-TreeSnapshot ProductTree(const InstallPlan& plan) {
-  TreeSnapshot tree;
-  for (int i = 0; i < ManifestCount; ++i) {
-    const ManifestEntry& e = InstallManifest[i];
-    if (e.flags & (INST_IGNORE | INST_SYSTEM | INST_FONT)) continue;
-    std::string relative = std::string(e.folder) + "\\" + e.name;
-    while (!relative.empty() && (relative[0] == '/' || relative[0] == '\\')) relative.erase(0, 1);
-    tree[Upper(relative)] = (e.flags & INST_DIRECTORY)
-                                ? -1
-                                : SizeOf(plan.sourceRoot + e.folder + "\\" + e.name);
-  }
-  return tree;
-}
-
-// Every product file in the tree has its source's size: no cut file under
-// a product name. Everything else in the tree has an allowed file name.
-void CheckNothingCut(CheckLog& log, const TreeSnapshot& tree, const TreeSnapshot& product,
-                     const std::set<std::string>& allowed, const std::string& when) {
-  int wrong = 0;
-  for (const auto& [key, size] : tree) {
-    auto it = product.find(key);
-    std::string problem;
-    if (it == product.end()) {
-      // Allowed names are file names: a temporary copy may lie in any folder.
-      const std::string::size_type slash = key.find_last_of("\\/");
-      const std::string name = slash == std::string::npos ? key : key.substr(slash + 1);
-      if (!allowed.count(name)) problem = "not of the product: " + key;
-    } else if (it->second != size) {
-      problem = "cut: " + key + " has " + std::to_string(size) + " of " + std::to_string(it->second) +
-                " bytes";
-    }
-    if (!problem.empty() && ++wrong <= 5) log.Expect(false, when + ", " + problem);
-  }
-  log.Expect(wrong == 0, when + ": " + std::to_string(wrong) + " entries wrong in all");
-}
-
-// The names of entries from the manifest's middle on that no earlier entry
-// shares: the status line showing one of them means the run is there.
-std::set<std::string> NamesFrom(int first) {
-  std::set<std::string> early, late;
-  for (int i = 0; i < first; ++i) early.insert(InstallManifest[i].name);
-  for (int i = first; i < ManifestCount; ++i)
-    if (!early.count(InstallManifest[i].name)) late.insert(InstallManifest[i].name);
-  return late;
-}
 
 // Answers every "Warning" box of the run (Yes or No to the questions, OK to
 // the log warning) until the completion page comes or the program ends;
@@ -604,17 +558,8 @@ int RunKillAndReinstall(ScenarioContext& context) {
 
   {
     InstallerProcess process;
-    if (!process.Start(CdFolder(context) + "\\CdSetup.exe")) return 1;
     Walk walk{process, log, context.shots};
-    if (!WalkToTargetPage(walk, Edition::Cd, InstallChoice::Full) ||
-        !ConfirmTarget(walk, plan.targetRoot, ""))
-      return log.Failures() + 1;
-    HWND progress = WaitForProgressPage(process.Id(), process.Handle());
-    if (!log.Expect(progress != nullptr, "the progress page appears")) return log.Failures();
-    Deadline deadline(INSTALL_WAIT_MS);
-    std::string status;
-    while (!deadline.Passed() && !late.count(status = ControlText(progress, STATUS_LINE))) Sleep(5);
-    log.Note("killing the installer while the status line shows \"" + status + "\"");
+    if (CdInstallReaching(walk, plan, late, "killing the installer") == nullptr) return log.Failures();
     log.Expect(TerminateProcess(process.Handle(), 1) != FALSE, "the installer can be killed");
     WaitForExit(process.Handle(), PAGE_WAIT_MS);
   }
@@ -643,15 +588,9 @@ int RunKillAndReinstall(ScenarioContext& context) {
   for (const std::string& folder : {folders.system, folders.fonts})
     for (const char* name : {COPY_KEY, ASIDE_KEY})
       log.Expect(!PathExists(folder + "\\" + name), "no " + std::string(name) + " in " + folder);
-  CheckInstalledTree(log, plan, folders);
-  CheckShortcuts(log, folders, plan.targetRoot);
-  log.Expect(ReadInstallDir() == plan.targetRoot, "InstallDir holds " + plan.targetRoot);
+  CheckProductInPlace(log, plan, folders);
   // One section that lists everything, the files the killed run copied too.
-  std::vector<LogSection> sections;
-  if (ReadUninstallLog(log, plan.targetRoot, &sections) &&
-      log.Expect(sections.size() == 1, "PM.UNI holds one section, it holds " +
-                                           std::to_string(sections.size())))
-    CheckFreshInstallSection(log, sections[0], plan, folders);
+  CheckOneFreshSection(log, plan, folders);
   return log.Failures();
 }
 
@@ -691,11 +630,8 @@ int RunSmallDrive(ScenarioContext& context) {
   for (int round = 1; round <= 2; ++round) {
     const bool yes = round == 2;
     InstallerProcess process;
-    if (!process.Start(CdFolder(context) + "\\CdSetup.exe")) return log.Failures() + 1;
     Walk walk{process, log, context.shots};
-    if (!WalkToTargetPage(walk, Edition::Cd, InstallChoice::Full) ||
-        !ConfirmTarget(walk, plan.targetRoot, ""))
-      return log.Failures() + 1;
+    if (!StartCdInstall(walk, plan)) return log.Failures();
     const std::vector<std::string> boxes = AnswerWarnings(process, yes);
     log.Expect(!boxes.empty() && boxes[0].find("One or more files failed") != std::string::npos,
                "round " + std::to_string(round) + ": the files question comes");

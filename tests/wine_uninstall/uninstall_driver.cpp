@@ -9,8 +9,6 @@
 //     creates the shadow component through COM and checks the outcome.
 // The exit code is 0 when every expectation held.
 #include <windows.h>
-#include <objidl.h>
-#include <shlobj.h>
 
 #include <cstdio>
 #include <cstring>
@@ -25,29 +23,12 @@
 
 namespace {
 
-const CLSID CLSID_ComUmbracast = {
-    0x326F6DB1, 0x7B82, 0x11D1, {0xAC, 0xBF, 0x00, 0x20, 0xAF, 0xE1, 0x4B, 0x7D}};
-
-std::string LinkTarget(const std::string& link) {
-  ComPtr<IShellLinkA> shellLink;
-  ComPtr<IPersistFile> persist;
-  WCHAR wide[MAX_PATH];
-  MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, wide, MAX_PATH);
-  char target[MAX_PATH] = "";
-  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                 shellLink.OutVoid())) &&
-      SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, persist.OutVoid())) &&
-      SUCCEEDED(persist->Load(wide, STGM_READ)))
-    shellLink->GetPath(target, MAX_PATH, nullptr, 0);
-  return target;
-}
-
 int RunUninstall(Screenshots& shots, std::string program) {
   CheckLog log;
   if (program.empty()) {
     ComApartment com;
     const std::string link = ShortcutGroup(ReadMachineFolders()) + "\\Pagemint UnInstall.lnk";
-    program = LinkTarget(link);
+    program = ShortcutTarget(link);
     if (!log.Expect(!program.empty(), "the shortcut " + link + " names a program"))
       return log.Failures();
     log.Note("the shortcut starts " + program);
@@ -88,18 +69,12 @@ int RunUninstall(Screenshots& shots, std::string program) {
 
 int CheckComponent(bool expectRegistered) {
   CheckLog log;
-  ComApartment com;
-  IUnknown* object = nullptr;
-  const HRESULT hr = CoCreateInstance(CLSID_ComUmbracast, nullptr, CLSCTX_INPROC_SERVER,
-                                      IID_IUnknown, reinterpret_cast<void**>(&object));
-  if (object) object->Release();
-  char text[32];
-  std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(hr));
+  const ComponentCreation created = CreateComponent();
   if (expectRegistered)
-    log.Expect(hr == S_OK, std::string("CoCreateInstance of the component succeeds: ") + text);
+    log.Expect(created.result == S_OK, "CoCreateInstance of the component succeeds: " + created.resultText);
   else
-    log.Expect(hr == REGDB_E_CLASSNOTREG,
-               std::string("CoCreateInstance of the component fails with REGDB_E_CLASSNOTREG: ") + text);
+    log.Expect(created.result == REGDB_E_CLASSNOTREG,
+               "CoCreateInstance of the component fails with REGDB_E_CLASSNOTREG: " + created.resultText);
   return log.Failures();
 }
 
