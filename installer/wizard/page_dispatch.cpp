@@ -1,8 +1,24 @@
 #include "installer/wizard/page_dispatch.h"
 
-#include "installer/wizard/page_switch.h"
 #include "installer/wizard/quit_request.h"
 #include "platform/platform.h"
+
+namespace {
+
+// Places page at x = (screen width - client width) / 2, y = (screen height -
+// client height) / 3, topmost or at the top of the ordinary order.
+void CentrePage(platform::Window page, bool topmost) {
+  platform::Ui& ui = *platform::Current().ui;
+  const platform::Size client = ui.GetClientSize(page);
+  const platform::Size screen = ui.GetScreenSize();
+  ui.MoveWindow(page, (screen.width - client.width) / 2, (screen.height - client.height) / 3);
+  if (topmost)
+    ui.SetTopmost(page);
+  else
+    ui.BringToTop(page);
+}
+
+}  // namespace
 
 bool DispatchPageEvent(const PageDefinition& definition, platform::Window page,
                        const platform::PageMessage& message) {

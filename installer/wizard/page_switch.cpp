@@ -6,19 +6,27 @@
 #include "platform/platform.h"
 
 namespace {
-// Per thread: only the user-interface thread runs pages, but the install
-// worker may make a quit request of its own, which must not touch these.
+// Per thread: only the user-interface thread runs pages; the install
+// worker's quit requests are counted on the worker and cancel nothing here.
 thread_local int t_nextPage = 0;
-thread_local bool t_quitRequested = false;
+// QuitRequestCount() when t_nextPage was recorded: a quit request made since
+// cancels the recorded page.
+thread_local int t_quitsAtRecord = 0;
 
 platform::Ui& Ui() { return *platform::Current().ui; }
-}  // namespace
 
-void RequestQuit() {
-  Ui().PostQuit(0);
-  t_nextPage = 0;
-  t_quitRequested = true;
+void RecordNextPage(int pageId) {
+  t_nextPage = pageId;
+  t_quitsAtRecord = QuitRequestCount();
 }
+
+// The page recorded to run next, 0 when none is or a quit request cancelled it.
+int TakeNextPage() {
+  const int pageId = QuitRequestCount() == t_quitsAtRecord ? t_nextPage : 0;
+  t_nextPage = 0;
+  return pageId;
+}
+}  // namespace
 
 int SwitchPage(platform::Window current, int pageId) {
   if (pageId == IDD_PROGRESS) {
@@ -27,33 +35,20 @@ int SwitchPage(platform::Window current, int pageId) {
       RequestQuit();
       return 0;
     }
-    t_nextPage = IDD_COMPLETE;
+    RecordNextPage(IDD_COMPLETE);
     Ui().SendPageMessage(current, platform::WM_PAGECLOSE);
     return 1;
   }
   if (pageId == IDD_COMPLETE || !FindPageProcedure(pageId)) return 0;
-  t_nextPage = pageId;
+  RecordNextPage(pageId);
   Ui().SendPageMessage(current, platform::WM_PAGECLOSE);
   return 1;
 }
 
 int RunWizardPages(int firstPage) {
-  t_quitRequested = false;
-  t_nextPage = firstPage;
-  while (t_nextPage != 0) {
-    int pageId = t_nextPage;
-    t_nextPage = 0;
+  const int quitsBefore = QuitRequestCount();
+  RecordNextPage(firstPage);
+  for (int pageId; (pageId = TakeNextPage()) != 0;)
     Ui().RunModal(pageId, nullptr, FindPageProcedure(pageId));
-  }
-  return t_quitRequested ? 1 : 0;
-}
-
-void CentrePage(platform::Window page, bool topmost) {
-  platform::Size client = Ui().GetClientSize(page);
-  platform::Size screen = Ui().GetScreenSize();
-  Ui().MoveWindow(page, (screen.width - client.width) / 2, (screen.height - client.height) / 3);
-  if (topmost)
-    Ui().SetTopmost(page);
-  else
-    Ui().BringToTop(page);
+  return QuitRequestCount() != quitsBefore ? 1 : 0;
 }

@@ -24,7 +24,3 @@ int SwitchPage(platform::Window current, int pageId);
 // cannot be shown). Returns 1 when the quit request ended the pages, 0 when
 // a page could not be shown.
 int RunWizardPages(int firstPage);
-
-// Places page at x = (screen width - client width) / 2, y = (screen height -
-// client height) / 3, topmost or at the top of the ordinary order.
-void CentrePage(platform::Window page, bool topmost);

@@ -1,6 +1,5 @@
 #include "installer/wizard/progress_page.h"
 
-#include "installer/engine/install_run.h"
 #include "installer/engine/wizard_state.h"
 #include "installer/wizard/page_dispatch.h"
 #include "installer/wizard/page_procedures.h"
@@ -45,7 +44,7 @@ class CJoiningThread {
 };
 
 CJoiningThread g_worker;
-InstallRunner g_runner = RunInstall;
+InstallRunner g_runner = nullptr;
 platform::Window g_progressPage = nullptr;
 
 void Open(platform::Window page) {
@@ -79,13 +78,13 @@ const PageDefinition kProgressPage = {false, false, Open, nullptr, Paint, kComma
 
 }  // namespace
 
-void SetInstallRunner(InstallRunner runner) { g_runner = runner ? runner : RunInstall; }
+void SetInstallRunner(InstallRunner runner) { g_runner = runner; }
 
 int InstallThread(platform::Window page) {
   platform::Ui& ui = *platform::Current().ui;
   if (platform::Window status = ui.GetControl(page, IDC_PROGRESS_STATUS))
     ui.SetText(status, "Thread info");
-  int result = g_runner(page, SourceRoot, TargetRoot);
+  int result = g_runner ? g_runner(page, SourceRoot, TargetRoot) : 0;
   ui.EndModal(page, result);
   return 1;
 }

@@ -2,14 +2,16 @@
 #pragma once
 #include "platform/ui.h"
 
-// The install run the worker performs; RunInstall unless a test sets another.
+// The install run the worker performs, set by the program's entry point (or
+// a test); returns the run's result. Without one the worker installs nothing
+// and its result is 0.
 using InstallRunner = int (*)(platform::Window page, const char* sourceRoot,
                               const char* targetRoot);
 void SetInstallRunner(InstallRunner runner);
 
 // The worker's body: writes "Thread info" into the status line 1012, runs
-// the install with SourceRoot and TargetRoot, and ends the page's run with
-// the install's result. Returns 1.
+// the install runner with SourceRoot and TargetRoot, and ends the page's run
+// with its result. Returns 1.
 int InstallThread(platform::Window page);
 
 // Runs page 108 modally with no owner; its opening starts the worker. Waits

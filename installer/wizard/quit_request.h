@@ -6,3 +6,7 @@
 // user-interface thread it also cancels a page switch that was recorded but
 // not yet run, so that no further page opens.
 void RequestQuit();
+
+// How many quit requests the calling thread has made, so that the page runs
+// can tell whether one came since a given moment.
+int QuitRequestCount();

@@ -10,9 +10,9 @@ struct RetryAnswer {
   int result;
 };
 const RetryAnswer kAnswers[] = {
-    {IDC_RETRY_RETRY, 1},
-    {IDC_RETRY_IGNORE, 0},
-    {IDC_RETRY_QUIT, -1},
+    {IDC_RETRY_RETRY, RETRY_RETRY},
+    {IDC_RETRY_IGNORE, RETRY_IGNORE},
+    {IDC_RETRY_QUIT, RETRY_QUIT},
 };
 
 // Not centred: the dialog opens at its template position over the page.
@@ -39,5 +39,5 @@ bool RetryDialogProcedure(platform::Window dialog, const platform::PageMessage& 
 
 int RunRetryDialog(platform::Window owner) {
   int result = platform::Current().ui->RunModal(IDD_RETRY, owner, RetryDialogProcedure);
-  return result == 1 || result == 0 ? result : -1;
+  return result == RETRY_RETRY || result == RETRY_IGNORE ? result : RETRY_QUIT;
 }

@@ -7,6 +7,7 @@
 
 #include "installer/engine/install_run.h"
 #include "installer/engine/wizard_state.h"
+#include "installer/wizard/progress_page_reporter.h"
 #include "platform/registry.h"
 
 namespace fault_injection {
@@ -71,7 +72,8 @@ std::thread g_worker;
 bool ProgressPage(platform::Window page, const platform::PageMessage& message) {
   if (message.event != platform::PageEvent::Open) return false;
   g_worker = std::thread([page] {
-    const int result = RunInstall(page, SourceRoot, TargetRoot);
+    CProgressPageReporter reporter(page);
+    const int result = RunInstall(reporter, SourceRoot, TargetRoot);
     platform::Current().ui->EndModal(page, result);
   });
   return true;

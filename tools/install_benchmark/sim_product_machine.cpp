@@ -7,6 +7,7 @@
 
 #include "installer/engine/install_run.h"
 #include "installer/engine/wizard_state.h"
+#include "installer/wizard/progress_page_reporter.h"
 
 using platform::sim::ControlKind;
 using platform::sim::DialogTemplate;
@@ -27,7 +28,8 @@ Worker g_worker;
 bool ProgressPage(platform::Window page, const platform::PageMessage& message) {
   if (message.event != platform::PageEvent::Open) return false;
   g_worker.thread = std::thread([page] {
-    const int result = RunInstallOf(g_worker.table, g_worker.count, page, SourceRoot, TargetRoot);
+    CProgressPageReporter reporter(page);
+    const int result = RunInstallOf(g_worker.table, g_worker.count, reporter, SourceRoot, TargetRoot);
     platform::Current().ui->EndModal(page, result);
   });
   return true;
