@@ -7,43 +7,15 @@
 # makes its own Wine prefix.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-wine_tools="$here/../../tools/wine"
+. "$here/../../tools/wine/com_server.sh"
 umbracast=$1 client=$2 dll_file=$3 work_dir=$4
 
-if [[ ! -x "$umbracast" ]]; then
-  echo "FAILED: the host build's umbracast tool is missing: $umbracast"
-  echo "Build the host first (cmake --build --preset host), or point PAGEMINT_HOST_BUILD_DIR at a host build folder."
-  exit 1
-fi
-for built in "$client" "$dll_file"; do
-  [[ -f "$built" ]] || { echo "FAILED: $built is missing: build the targets shadow_client and ComUmbracast"; exit 1; }
-done
+need_host_tool "$umbracast" umbracast
+need_built "shadow_client and ComUmbracast" "$client" "$dll_file"
+in_wine_session "$0" "$@"
 
-if [[ -z "${PAGEMINT_WINE_SESSION:-}" ]]; then
-  exec "$wine_tools/session.sh" "$0" "$@"
-fi
-
-run() { "$wine_tools/run.sh" "$@"; }
-class_key='HKCR\CLSID\{326F6DB1-7B82-11D1-ACBF-0020AFE14B7D}'
-dll=$(winepath -w "$dll_file" 2>/dev/null | tr -d '\r') || dll=""
-[[ -n "$dll" ]] || { echo "FAILED: winepath cannot name $dll_file"; exit 1; }
 rm -rf "$work_dir"
 mkdir -p "$work_dir"
-
-unregister() {
-  local status=$?
-  trap - EXIT
-  echo "== unregistration through regsvr32 /u"
-  if ! run regsvr32 /u /s "$dll"; then
-    echo "FAILED: regsvr32 /u /s $dll"
-    status=1
-  elif run reg query "$class_key" >/dev/null 2>&1; then
-    echo "FAILED: $class_key is still registered"
-    status=1
-  fi
-  exit "$status"
-}
-trap unregister EXIT
 
 echo "== test object"
 python3 "$here/make_test_object.py" "$work_dir/object.png" "$work_dir/object.bmp"
@@ -55,8 +27,7 @@ echo "== the host tool's shadows"
 "$umbracast" --type floor --opacity 0.6 --blur 11 --angle 30 --scale 0.5 --baseline 0.9 \
   --no-composite --shadow-out "$work_dir/host-floor.png" "$work_dir/object.png" 2>&1 | tee -a "$work_dir/host.txt"
 
-echo "== registration of $dll through regsvr32"
-run regsvr32 /s "$dll" || { echo "FAILED: regsvr32 /s $dll"; exit 1; }
+register_com_server "$dll_file"
 
 echo "== the sample client under Wine"
 # Wine resolves the relative names in the working folder.
