@@ -5,8 +5,7 @@
 # render_dump compare the result with its own dump case by case, and
 # unregisters the DLL whatever happened. Run alone, it makes its own prefix.
 set -euo pipefail
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-. "$here/../../tools/wine/com_server.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../../tools/wine/com_server.sh"
 host_dump=$1 target_dump=$2 dll_file=$3 work_dir=$4
 
 need_host_tool "$host_dump" render_dump
