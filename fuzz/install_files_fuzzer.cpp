@@ -64,7 +64,7 @@ void FuzzCopy(fuzz::CInput& input, std::uint8_t mode, platform::sim::CSimMachine
   const bool withList = (mode & 64) != 0;
 
   const std::string destFile = destFolder + "\\" + name;
-  const std::string destKey = fuzz::CanonicalKey(destFile);
+  const std::string destKey = fuzz::VolumeKey(destFile);
   const std::string sourceBytes = Contents(machine, sourceFolder + "\\" + name);
   const bool destExisted = machine.files.Exists(destFile);
   const std::string destBytesBefore = Contents(machine, destFile);
@@ -86,7 +86,7 @@ void FuzzCopy(fuzz::CInput& input, std::uint8_t mode, platform::sim::CSimMachine
   std::set<std::string> allowed;
   for (std::size_t i = 1; i <= destFolder.size(); ++i)
     if (i == destFolder.size() || destFolder[i] == '\\' || destFolder[i] == '/')
-      allowed.insert(fuzz::CanonicalKey(destFolder.substr(0, i)));
+      allowed.insert(fuzz::VolumeKey(destFolder.substr(0, i)));
   allowed.insert(destKey);
   for (const std::string& key : changes.added)
     fuzz::Check(allowed.count(key) == 1, what + " created " + key);
@@ -105,7 +105,7 @@ void FuzzCopy(fuzz::CInput& input, std::uint8_t mode, platform::sim::CSimMachine
   // file), so that an undo takes away all of it and nothing else.
   std::set<std::string> recorded;
   while (list != &end) {
-    recorded.insert(fuzz::CanonicalKey(list->path));
+    recorded.insert(fuzz::VolumeKey(list->path));
     list = PopAction(list);
   }
   if (withList) {
@@ -130,7 +130,7 @@ void FuzzLog(fuzz::CInput& input, std::uint8_t mode, platform::sim::CSimMachine&
     list = head;
   }
   const std::string logPath = root + "\\PM.UNI";
-  const std::string logKey = fuzz::CanonicalKey(logPath);
+  const std::string logKey = fuzz::VolumeKey(logPath);
   const bool existed = machine.files.Exists(logPath);
   const std::string old = Contents(machine, logPath);
   const auto before = machine.files.Snapshot();

@@ -1,6 +1,6 @@
 // What the installer fuzz targets share: a user interface that answers every
 // question with Yes and keeps the last text set, a reader of fuzz input, the
-// canonical form of a path as the simulated volume resolves it, and the
+// key of a path as the simulated volume resolves it (tests/support), and the
 // difference between two snapshots of the simulated files.
 #pragma once
 #include <cstddef>
@@ -10,6 +10,7 @@
 
 #include "platform/sim/sim_file_system.h"
 #include "platform/ui.h"
+#include "tests/support/sim_install.h"
 
 namespace fuzz {
 
@@ -100,8 +101,8 @@ class CFuzzUi : public platform::Ui {
 };
 
 // The snapshot key the simulated volume gives path ("C:\A\B" upper case),
-// with the current folder C:\ ; "" when the volume would refuse the name.
-std::string CanonicalKey(const std::string& path);
+// with the current folder C:\ ; "" for a name it does not simulate.
+using sim_install::VolumeKey;
 
 // The keys of a canonical path's ancestors and itself, outermost first.
 std::set<std::string> KeyAndAncestors(const std::string& key);

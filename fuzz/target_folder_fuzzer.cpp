@@ -22,7 +22,7 @@ std::set<std::string> LevelKeys(const std::string& path) {
   std::set<std::string> keys;
   for (std::size_t i = 1; i <= path.size(); ++i)
     if (i == path.size() || path[i] == '\\' || path[i] == '/') {
-      const std::string key = fuzz::CanonicalKey(path.substr(0, i));
+      const std::string key = fuzz::VolumeKey(path.substr(0, i));
       if (!key.empty()) keys.insert(key);
     }
   return keys;
@@ -41,7 +41,7 @@ void CheckOnlyLevelsAdded(const fuzz::Changes& changes, const std::string& path,
 // a snapshot, since a lookup refuses a trailing separator that creation
 // accepts.
 bool IsFolder(platform::sim::CSimMachine& machine, const std::string& path) {
-  const std::string key = fuzz::CanonicalKey(path);
+  const std::string key = fuzz::VolumeKey(path);
   if (key.size() == 2) return key == "C:";
   const auto snapshot = machine.files.Snapshot();
   auto it = snapshot.find(key);
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::set<std::string> recorded;
     while (list != &end) {
       fuzz::Check(list->kind == ACTION_DIRECTORY, "CreateDirectoryPath recorded another kind");
-      const std::string key = fuzz::CanonicalKey(list->path);
+      const std::string key = fuzz::VolumeKey(list->path);
       fuzz::Check(recorded.insert(key).second, "folder recorded twice: " + key);
       fuzz::Check(IsFolder(machine, list->path), "recorded folder is not there: " + key);
       list = PopAction(list);

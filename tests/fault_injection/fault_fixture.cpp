@@ -3,18 +3,14 @@
 #include <cstring>
 #include <map>
 #include <sstream>
-#include <thread>
 
-#include "installer/engine/install_run.h"
 #include "installer/engine/wizard_state.h"
-#include "installer/wizard/progress_page_reporter.h"
+#include "installer/wizard/wizard_resources.h"
 #include "platform/registry.h"
 
 namespace fault_injection {
 
 using platform::sim::CSimMachine;
-using platform::sim::ControlKind;
-using platform::sim::DialogTemplate;
 using platform::sim::FileSystemSnapshot;
 using platform::sim::MachineSnapshot;
 
@@ -55,44 +51,17 @@ HRESULT STDAPICALLTYPE UnregisterClass() {
   return S_OK;
 }
 
-struct DllEntryPoints {
-  platform::RegistrationEntry registerServer;
-  platform::RegistrationEntry unregisterServer;
-};
-const DllEntryPoints kDllEntryPoints[] = {
+const sim_install::DllExports kDllExports[] = {
     {RegisterClass<1>, UnregisterClass<1>}, {RegisterClass<2>, UnregisterClass<2>},
     {RegisterClass<3>, UnregisterClass<3>}, {RegisterClass<4>, UnregisterClass<4>},
     {RegisterClass<5>, UnregisterClass<5>}, {RegisterClass<6>, UnregisterClass<6>},
     {RegisterClass<7>, UnregisterClass<7>}, {RegisterClass<8>, UnregisterClass<8>},
 };
 
-// The progress page's worker, as the wizard runs it.
-std::thread g_worker;
-
-bool ProgressPage(platform::Window page, const platform::PageMessage& message) {
-  if (message.event != platform::PageEvent::Open) return false;
-  g_worker = std::thread([page] {
-    CProgressPageReporter reporter(page);
-    const int result = RunInstall(reporter, SourceRoot, TargetRoot);
-    platform::Current().ui->EndModal(page, result);
-  });
-  return true;
+// The shared DLLs of the manifest take the classes in turn.
+sim_install::DllExports ClassExports(int n) {
+  return kDllExports[n % (sizeof kDllExports / sizeof kDllExports[0])];
 }
-
-DialogTemplate ProgressTemplate() {
-  DialogTemplate t;
-  t.id = 108;
-  t.closeBox = false;
-  t.controls = {
-      {1001, ControlKind::Button, "&Quit Install", {75, 23}},
-      {1010, ControlKind::Text, "(Current Action)", {225, 16}},
-      {1012, ControlKind::Text, "(Status)", {225, 16}},
-      {1016, ControlKind::Frame, "", {232, 37}},
-  };
-  return t;
-}
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -107,39 +76,11 @@ bool IsKeptRegistryLine(const std::string& line) { return line.find(kClassMarker
 
 }  // namespace
 
-std::string KeyOf(const std::string& path) {
-  std::size_t start = 0;
-  char drive = 'C';
-  if (path.size() >= 2 && path[1] == ':') {
-    drive = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
-    start = 2;
-  }
-  std::vector<std::string> parts;
-  std::string part;
-  for (std::size_t i = start; i <= path.size(); ++i) {
-    const char c = i < path.size() ? path[i] : '\\';
-    if (IsSeparator(c)) {
-      if (part == "..") {
-        if (!parts.empty()) parts.pop_back();
-      } else if (!part.empty() && part != ".") {
-        parts.push_back(part);
-      }
-      part.clear();
-    } else {
-      part += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-  }
-  std::string key(1, drive);
-  key += ':';
-  for (const std::string& p : parts) key += "\\" + p;
-  return key;
-}
-
 // ---- PolicyUi ----
 
 bool PolicyUi::SetText(platform::Window window, const char* text) {
-  platform::Window page = FindOpenPage(108);
-  if (page && window == GetControl(page, 1012)) {
+  platform::Window page = FindOpenPage(IDD_PROGRESS);
+  if (page && window == GetControl(page, IDC_PROGRESS_STATUS)) {
     // The worker names entry n in the status line as it starts on it, with
     // ProgressPos still at n - 1.
     const int n = ProgressPos.load() + 1;
@@ -153,12 +94,14 @@ bool PolicyUi::SetText(platform::Window window, const char* text) {
     }
     if (starts && onEntry) onEntry(n);
   }
-  if (page && window == GetControl(page, 1010) && std::strcmp(text, "Undoing changes") == 0 && onUndo) onUndo();
+  if (page && window == GetControl(page, IDC_PROGRESS_ACTION) &&
+      std::strcmp(text, "Undoing changes") == 0 && onUndo)
+    onUndo();
   return CSimUi::SetText(window, text);
 }
 
 int PolicyUi::RunModal(int templateId, platform::Window owner, platform::PageProcedure procedure) {
-  if (templateId != 113) return CSimUi::RunModal(templateId, owner, procedure);
+  if (templateId != IDD_RETRY) return CSimUi::RunModal(templateId, owner, procedure);
   {
     std::lock_guard<std::mutex> guard(m_mutex);
     ++m_retryDialogs;
@@ -196,30 +139,13 @@ int PolicyUi::RetryDialogs() {
 // ---- FaultInjectionTest ----
 
 FaultInjectionTest::FaultInjectionTest() {
-  ui.DefineTemplate(ProgressTemplate());
-  // A whole install is one step of the script; under ThreadSanitizer on a
-  // busy two-core machine it has taken over a minute, so the limit only
-  // catches a run that hangs.
-  ui.SetStepTimeout(std::chrono::milliseconds(300000));
-  machine.SetUi(&ui);
-  machine.files.AddDrive('D');
-  machine.files.MakeFolders(kSource);
-  // The confirm page has made the target folder before the run starts.
-  machine.files.MakeFolders(kTarget);
+  sim_install::PrepareInstallMachine(machine, ui, kSource, kTarget, ManifestCount);
   // A machine that already has classes registered.
   platform::RegKey key = 0;
   machine.registry.CreateKey(platform::REG_ROOT_CLASSES, "CLSID", &key);
   machine.registry.CloseKey(key);
 
   PutSource();
-
-  std::strcpy(SourceRoot, kSource);
-  std::strcpy(TargetRoot, kTarget);
-  InstallType = INSTALL_FULL;
-  IsWindowsNT = 0;
-  CancelRequested = false;
-  ProgressPos = 0;
-  ProgressTotal = ManifestCount;
   ui.onUndo = [this] {
     m_atUndo = machine.Snapshot();
     m_undone = true;
@@ -227,25 +153,7 @@ FaultInjectionTest::FaultInjectionTest() {
 }
 
 void FaultInjectionTest::PutSource() {
-  int dll = 0;
-  for (int i = 0; i < ManifestCount; ++i) {
-    const ManifestEntry& e = InstallManifest[i];
-    if (e.flags & INST_IGNORE) continue;
-    if (e.flags & INST_DIRECTORY) {
-      machine.files.MakeFolders(source + e.folder + "\\" + e.name);
-      continue;
-    }
-    // CD files arrive read-only.
-    machine.files.PutFile(SourcePath(e), std::string("contents of ") + e.folder + "/" + e.name,
-                          platform::FILE_ATTR_READONLY, kSourceTime);
-    if (e.flags & INST_SELFREG) {
-      const std::string path = InstalledPath(e);
-      const DllEntryPoints& points = kDllEntryPoints[dll++ % (sizeof kDllEntryPoints / sizeof kDllEntryPoints[0])];
-      machine.modules.AddLibrary(path);
-      machine.modules.AddExport(path, "DllRegisterServer", points.registerServer);
-      machine.modules.AddExport(path, "DllUnregisterServer", points.unregisterServer);
-    }
-  }
+  sim_install::PutProductSource(machine, source, InstallManifest, ManifestCount, ClassExports);
 }
 
 void FaultInjectionTest::UseSourceRoot(const std::string& root) {
@@ -272,16 +180,16 @@ bool FaultInjectionTest::IsKeptFile(const std::string& key) const {
   for (int i = 0; i < ManifestCount; ++i) {
     const ManifestEntry& e = InstallManifest[i];
     if (e.flags & INST_IGNORE) continue;
-    if (((e.flags & INST_NOLOG) || (e.flags & INST_FONT)) && KeyOf(InstalledPath(e)) == key) return true;
+    if (((e.flags & INST_NOLOG) || (e.flags & INST_FONT)) && VolumeKey(InstalledPath(e)) == key) return true;
   }
   return false;
 }
 
 void FaultInjectionTest::ExpectOnlyIntendedEntriesAdded(const MachineSnapshot& before) {
   std::set<std::string> intended;
-  const std::string targetKey = KeyOf(target);
+  const std::string targetKey = VolumeKey(target);
   auto addWithFoldersInside = [&](const std::string& path, const std::string& rootKey) {
-    std::string key = KeyOf(path);
+    std::string key = VolumeKey(path);
     intended.insert(key);
     // The folders between the root and the entry, which the install creates.
     while (key.size() > rootKey.size() && key.compare(0, rootKey.size(), rootKey) == 0) {
@@ -295,12 +203,12 @@ void FaultInjectionTest::ExpectOnlyIntendedEntriesAdded(const MachineSnapshot& b
     addWithFoldersInside(InstalledPath(e), targetKey);
   }
   const std::string group = programsFolder + "\\Nimbra Pagemint";
-  intended.insert(KeyOf(group));
+  intended.insert(VolumeKey(group));
   for (const char* link : {"Pagemint.lnk", "Pagemint UnInstall.lnk", "Readme File.lnk"})
-    intended.insert(KeyOf(group + "\\" + link));
-  intended.insert(KeyOf(target + "\\PM.UNI"));
+    intended.insert(VolumeKey(group + "\\" + link));
+  intended.insert(VolumeKey(target + "\\PM.UNI"));
   // Whether the journal may stay is for the outcome to judge.
-  intended.insert(KeyOf(target + "\\PM.JNL"));
+  intended.insert(VolumeKey(target + "\\PM.JNL"));
 
   std::vector<std::string> wrong;
   for (const auto& [key, entry] : machine.Snapshot().files)
@@ -309,16 +217,13 @@ void FaultInjectionTest::ExpectOnlyIntendedEntriesAdded(const MachineSnapshot& b
 }
 
 FaultInjectionTest::~FaultInjectionTest() {
-  if (g_worker.joinable()) g_worker.join();
   const auto errors = ui.Errors();
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 int FaultInjectionTest::RunInstallOfProduct() {
-  ui.AwaitEnd(108);
-  const int result = ui.RunModal(108, nullptr, ProgressPage);
-  if (g_worker.joinable()) g_worker.join();
-  return result;
+  ui.AwaitEnd(IDD_PROGRESS);
+  return sim_install::RunInstallOnPage(ui, InstallManifest, ManifestCount);
 }
 
 int FaultInjectionTest::FirstEntryWith(int flagsMask, int flagsValue) {
@@ -359,14 +264,14 @@ void FaultInjectionTest::ExpectJournalListsWhatWasCreated(const MachineSnapshot&
   std::string journal;
   ASSERT_TRUE(GetJournal(&journal)) << "no journal";
   const MachineSnapshot after = machine.Snapshot();
-  const std::string logKey = KeyOf(target + "\\PM.UNI");
-  const std::string journalKey = KeyOf(target + "\\PM.JNL");
+  const std::string logKey = VolumeKey(target + "\\PM.UNI");
+  const std::string journalKey = VolumeKey(target + "\\PM.JNL");
   std::set<std::string> listed;
   std::vector<std::string> wrong;
   for (const std::string& line : Lines(journal)) {
     const std::size_t space = line.find(' ');
     if (space == std::string::npos) continue;
-    const std::string key = KeyOf(line.substr(space + 1));
+    const std::string key = VolumeKey(line.substr(space + 1));
     listed.insert(key);
     if (before.files.count(key)) wrong.push_back("listed but there before: " + line);
   }
@@ -389,18 +294,6 @@ void FaultInjectionTest::RestartAfterKill() {
   ui.onEntry = nullptr;
   ui.onQuestion = nullptr;
   ui.NewRun();
-}
-
-std::string FaultInjectionTest::StoredInstallDir() {
-  platform::RegKey key = 0;
-  if (machine.registry.OpenKey(platform::REG_ROOT_CURRENT_USER, "Software\\Nimbra\\Pagemint\\Startup",
-                               platform::RegAccess::QueryValue, &key) != 0)
-    return {};
-  char buffer[400] = "";
-  std::uint32_t size = sizeof buffer - 1;
-  const long read = machine.registry.QueryValue(key, "InstallDir", nullptr, buffer, &size);
-  machine.registry.CloseKey(key);
-  return read == 0 ? std::string(buffer) : std::string();
 }
 
 void FaultInjectionTest::ExpectUndoneTo(const MachineSnapshot& before) {
@@ -442,9 +335,9 @@ void FaultInjectionTest::ExpectUndoneTo(const MachineSnapshot& before) {
 void FaultInjectionTest::ExpectLogListsWhatWasCreated(const MachineSnapshot& before, int sectionsBefore,
                                                       const std::set<std::string>& alsoListed) {
   const MachineSnapshot after = machine.Snapshot();
-  const std::string logKey = KeyOf(target + "\\PM.UNI");
+  const std::string logKey = VolumeKey(target + "\\PM.UNI");
   // Whether a journal may be there is for the caller to judge.
-  const std::string journalKey = KeyOf(target + "\\PM.JNL");
+  const std::string journalKey = VolumeKey(target + "\\PM.JNL");
 
   std::map<std::string, bool> created;  // key -> is a folder
   for (const auto& [key, entry] : after.files)
@@ -468,7 +361,7 @@ void FaultInjectionTest::ExpectLogListsWhatWasCreated(const MachineSnapshot& bef
       continue;
     }
     const std::string kind = line.substr(0, space);
-    const std::string key = KeyOf(line.substr(space + 1));
+    const std::string key = VolumeKey(line.substr(space + 1));
     if (!listed.insert(key).second) wrong.push_back("listed twice: " + line);
     auto it = created.find(key);
     if (it == created.end() && alsoListed.count(key)) continue;

@@ -24,13 +24,14 @@
 #include "installer/engine/install_manifest.h"
 #include "platform/sim/sim_machine.h"
 #include "platform/sim/sim_ui.h"
+#include "tests/support/sim_install.h"
 
 namespace fault_injection {
 
-inline constexpr const char* kSource = "D:\\Setup";
-inline constexpr const char* kTarget = "C:\\Program Files\\Nimbra\\Pagemint";
-// Last-write time of the source files.
-inline constexpr platform::FileTime kSourceTime = 126000000000000000ULL;
+using sim_install::kSource;
+using sim_install::kSourceTime;
+using sim_install::kTarget;
+using sim_install::VolumeKey;
 
 // What the user does when the run asks.
 struct Answers {
@@ -141,7 +142,7 @@ class FaultInjectionTest : public ::testing::Test {
   // installer again: the volumes and registry work again, the process-wide
   // state starts afresh.
   void RestartAfterKill();
-  std::string StoredInstallDir();
+  std::string StoredInstallDir() { return sim_install::StoredInstallDir(machine); }
 
   platform::sim::CSimMachine machine;
   PolicyUi ui;
@@ -153,9 +154,5 @@ class FaultInjectionTest : public ::testing::Test {
   platform::sim::MachineSnapshot m_atUndo;
   bool m_undone = false;
 };
-
-// The snapshot key of a path (upper case, "\" separators, ".." resolved),
-// as the simulated volume keys its entries.
-std::string KeyOf(const std::string& path);
 
 }  // namespace fault_injection

@@ -125,7 +125,7 @@ TEST_P(FaultScenario, EndsAsTheRulesSayAndLosesNothing) {
   // holds either what it held or, where the install replaces it, the new
   // file whole: the newer readme stays, the older program may be replaced.
   for (const std::string& previous : {kOldReadme, kOldProgram}) {
-    auto was = before.files.find(KeyOf(previous));
+    auto was = before.files.find(VolumeKey(previous));
     if (was == before.files.end()) continue;
     std::string now;
     ASSERT_TRUE(machine.files.GetFile(previous, &now)) << previous;

@@ -91,7 +91,7 @@ int CopiedEntry() {
 // The program, which the previous version has in an older form.
 int ProgramEntry() {
   for (int n = 1; n <= ManifestCount; ++n)
-    if (KeyOf(FaultInjectionTest::DefaultInstalledPath(InstallManifest[n - 1])) == KeyOf(kOldProgram)) return n;
+    if (VolumeKey(FaultInjectionTest::DefaultInstalledPath(InstallManifest[n - 1])) == VolumeKey(kOldProgram)) return n;
   return 0;
 }
 
@@ -162,7 +162,7 @@ TEST_P(KillAndReinstall, TheSecondRunEndsWithEverythingInPlaceAndLogged) {
     // Killed between the two renames of a replacement without the
     // replacing rename: the older program had gone aside, and the next run
     // removed it as a leftover. The second run's copy is new, and listed.
-    ExpectLogListsWhatWasCreated(before, 0, {KeyOf(kOldProgram)});
+    ExpectLogListsWhatWasCreated(before, 0, {VolumeKey(kOldProgram)});
   } else {
     ExpectLogListsWhatWasCreated(before);
   }
@@ -174,7 +174,7 @@ TEST_P(KillAndReinstall, TheSecondRunEndsWithEverythingInPlaceAndLogged) {
     std::string installed, original;
     machine.files.GetFile(SourcePath(e), &original);
     // The readme the user edited is newer than the source and stays.
-    const bool kept = c.previousVersion && KeyOf(InstalledPath(e)) == KeyOf(kOldReadme);
+    const bool kept = c.previousVersion && VolumeKey(InstalledPath(e)) == VolumeKey(kOldReadme);
     if (!machine.files.GetFile(InstalledPath(e), &installed)) {
       wrong.push_back("missing: " + InstalledPath(e));
     } else if (installed != (kept ? "readme the user edited" : original)) {

@@ -2,19 +2,11 @@
 
 #include <cstring>
 #include <ostream>
-#include <thread>
 
-#include "installer/engine/install_run.h"
 #include "installer/engine/wizard_state.h"
-#include "installer/wizard/progress_page_reporter.h"
-#include "installer/wizard/progress_bar.h"
-#include "platform/registry.h"
+#include "installer/wizard/wizard_resources.h"
 
 namespace install_run_test {
-
-using platform::sim::ControlKind;
-using platform::sim::ControlTemplate;
-using platform::sim::DialogTemplate;
 
 int DllCalls::registrations = 0;
 int DllCalls::unregistrations = 0;
@@ -34,51 +26,7 @@ HRESULT STDAPICALLTYPE Unregister() {
   return S_OK;
 }
 
-// The worker of the progress page, as the wizard runs it: the page's
-// opening starts it, it ends the page with the install's result.
-struct Worker {
-  const ManifestEntry* table = nullptr;
-  int count = 0;
-  std::thread thread;
-};
-Worker g_worker;
-
-bool ProgressPage(platform::Window page, const platform::PageMessage& message) {
-  if (message.event != platform::PageEvent::Open) return false;
-  g_worker.thread = std::thread([page] {
-    CProgressPageReporter reporter(page);
-    const int result = RunInstallOf(g_worker.table, g_worker.count, reporter, SourceRoot, TargetRoot);
-    platform::Current().ui->EndModal(page, result);
-  });
-  return true;
-}
-
-DialogTemplate ProgressTemplate() {
-  DialogTemplate t;
-  t.id = 108;
-  t.closeBox = false;
-  t.controls = {
-      {1001, ControlKind::Button, "&Quit Install", {75, 23}},
-      {1010, ControlKind::Text, "(Current Action)", {225, 16}},
-      {1012, ControlKind::Text, "(Status)", {225, 16}},
-      // 155 x 23 dialog units of 8-point MS Sans Serif.
-      {1016, ControlKind::Frame, "", {232, 37}},
-  };
-  return t;
-}
-
-DialogTemplate RetryTemplate() {
-  DialogTemplate t;
-  t.id = 113;
-  t.title = "Could not copy DLL";
-  t.closeBox = false;
-  t.controls = {
-      {1017, ControlKind::DefaultButton, "&Retry", {75, 23}},
-      {1018, ControlKind::Button, "&Ignore", {75, 23}},
-      {1019, ControlKind::DefaultButton, "&Quit", {75, 23}},
-  };
-  return t;
-}
+sim_install::DllExports CountingExports(int) { return {RegisterOk, Unregister}; }
 
 void CopyField(char* field, std::size_t size, const char* text) {
   std::memset(field, 0, size);
@@ -96,17 +44,18 @@ std::ostream& operator<<(std::ostream& out, const LinesAtPaint& l) {
 }
 
 std::string RecordingUi::ShownText(int controlId) {
-  platform::Window page = FindOpenPage(108);
+  platform::Window page = FindOpenPage(IDD_PROGRESS);
   char text[400] = "";
   if (page) CSimUi::GetText(GetControl(page, controlId), text, sizeof text);
   return text;
 }
 
 bool RecordingUi::SetText(platform::Window window, const char* text) {
-  platform::Window page = FindOpenPage(108);
-  const bool action = page && window == GetControl(page, 1010);
-  const bool status = page && window == GetControl(page, 1012);
-  const std::string before = (action || status) ? ShownText(action ? 1010 : 1012) : "";
+  platform::Window page = FindOpenPage(IDD_PROGRESS);
+  const bool action = page && window == GetControl(page, IDC_PROGRESS_ACTION);
+  const bool status = page && window == GetControl(page, IDC_PROGRESS_STATUS);
+  const std::string before =
+      (action || status) ? ShownText(action ? IDC_PROGRESS_ACTION : IDC_PROGRESS_STATUS) : "";
   const bool done = CSimUi::SetText(window, text);
   if (action || status) {
     std::lock_guard<std::mutex> guard(m_mutex);
@@ -122,7 +71,7 @@ bool RecordingUi::SetText(platform::Window window, const char* text) {
 void RecordingUi::DrawCentredLabel(platform::DrawingContext dc, int centreX, int top,
                                    const char* text, platform::Color color) {
   CSimUi::DrawCentredLabel(dc, centreX, top, text, color);
-  LinesAtPaint lines{ShownText(1010), ShownText(1012)};
+  LinesAtPaint lines{ShownText(IDC_PROGRESS_ACTION), ShownText(IDC_PROGRESS_STATUS)};
   std::lock_guard<std::mutex> guard(m_mutex);
   m_atPaints.push_back(lines);
 }
@@ -163,31 +112,12 @@ ManifestEntry Entry(const char* name, const char* folder, int flags) {
 }
 
 InstallRunTest::InstallRunTest() {
-  ui.DefineTemplate(ProgressTemplate());
-  ui.DefineTemplate(RetryTemplate());
-  // A whole install is one step of the script; under ThreadSanitizer on a
-  // busy two-core machine it has taken over a minute, so the limit only
-  // catches a run that hangs.
-  ui.SetStepTimeout(std::chrono::milliseconds(300000));
-  machine.SetUi(&ui);
-  machine.files.AddDrive('D');
-  machine.files.MakeFolders(kSource);
-  // The confirm page has made the target folder before the run starts.
-  machine.files.MakeFolders(kTarget);
-
-  std::strcpy(SourceRoot, kSource);
-  std::strcpy(TargetRoot, kTarget);
-  InstallType = INSTALL_FULL;
-  IsWindowsNT = 0;
-  CancelRequested = false;
-  ProgressPos = 0;
-  ProgressTotal = 0;
+  sim_install::PrepareInstallMachine(machine, ui, kSource, kTarget, 0);
   DllCalls::registrations = 0;
   DllCalls::unregistrations = 0;
 }
 
 InstallRunTest::~InstallRunTest() {
-  if (g_worker.thread.joinable()) g_worker.thread.join();
   EXPECT_TRUE(ui.Errors().empty()) << ui.Errors().front();
 }
 
@@ -198,46 +128,18 @@ void InstallRunTest::AddDll(const std::string& path, HRESULT result) {
 }
 
 void InstallRunTest::PutSource(const ManifestEntry* table, int count) {
-  for (int i = 0; i < count; ++i) {
-    const ManifestEntry& e = table[i];
-    const std::string folder = std::string(kSource) + e.folder;
-    if (e.flags & INST_DIRECTORY) {
-      machine.files.MakeFolders(folder + "/" + e.name);
-      continue;
-    }
-    // CD files arrive read-only.
-    machine.files.PutFile(folder + "\\" + e.name, std::string("contents of ") + e.name,
-                          platform::FILE_ATTR_READONLY, kSourceTime);
-    if (e.flags & INST_SELFREG)
-      AddDll(std::string(platform::sim::CSimMachine::kSystemFolder) + "\\" + e.name, S_OK);
-  }
+  sim_install::PutProductSource(machine, kSource, table, count, CountingExports);
 }
 
 int InstallRunTest::RunOn(const ManifestEntry* table, int count) {
-  g_worker.table = table;
-  g_worker.count = count;
   ProgressTotal = count;
-  const int result = ui.RunModal(108, nullptr, ProgressPage);
-  if (g_worker.thread.joinable()) g_worker.thread.join();
-  return result;
+  return sim_install::RunInstallOnPage(ui, table, count);
 }
 
 std::string InstallRunTest::UninstallLog() {
   std::string contents;
   machine.files.GetFile(std::string(kTarget) + "\\PM.UNI", &contents);
   return contents;
-}
-
-std::string InstallRunTest::StoredInstallDir() {
-  platform::RegKey key = 0;
-  if (machine.registry.OpenKey(platform::REG_ROOT_CURRENT_USER, "Software\\Nimbra\\Pagemint\\Startup",
-                               platform::RegAccess::QueryValue, &key) != 0)
-    return {};
-  char buffer[400] = "";
-  std::uint32_t size = sizeof buffer - 1;
-  const long read = machine.registry.QueryValue(key, "InstallDir", nullptr, buffer, &size);
-  machine.registry.CloseKey(key);
-  return read == 0 ? std::string(buffer) : std::string();
 }
 
 platform::sim::FileSystemSnapshot InstallRunTest::TreeUnder(const std::string& folder) {

@@ -1,7 +1,7 @@
-// A simulated Windows 98 machine with the progress page (template 108) and
-// the retry dialog (113), on which a test runs the install of a manifest
-// table exactly as the wizard's worker does: the page opens, a worker thread
-// runs the install and ends the page with its result.
+// A simulated Windows 98 machine with the wizard's templates, on which a
+// test runs the install of a manifest table exactly as the wizard's worker
+// does: the progress page opens, a worker thread runs the install and ends
+// the page with its result.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "platform/com_types.h"
 #include "platform/sim/sim_machine.h"
 #include "platform/sim/sim_ui.h"
+#include "tests/support/sim_install.h"
 
 namespace install_run_test {
 
@@ -75,11 +76,11 @@ struct DllCalls {
 
 class InstallRunTest : public ::testing::Test {
  public:
-  static constexpr const char* kSource = "D:\\Setup";
-  static constexpr const char* kTarget = "C:\\Program Files\\Nimbra\\Pagemint";
+  static constexpr const char* kSource = sim_install::kSource;
+  static constexpr const char* kTarget = sim_install::kTarget;
   static constexpr const char* kGroup = "C:\\WINDOWS\\Start Menu\\Programs\\Nimbra Pagemint";
   // A source file's last-write time; target files made "newer" lie after it.
-  static constexpr platform::FileTime kSourceTime = 126000000000000000ULL;
+  static constexpr platform::FileTime kSourceTime = sim_install::kSourceTime;
 
   InstallRunTest();
   ~InstallRunTest() override;
@@ -103,7 +104,7 @@ class InstallRunTest : public ::testing::Test {
   std::string UninstallLog();
   bool HasFile(const std::string& path) { return machine.files.Exists(path); }
   // The stored "InstallDir", "" when none.
-  std::string StoredInstallDir();
+  std::string StoredInstallDir() { return sim_install::StoredInstallDir(machine); }
   // Everything under folder, for before/after comparisons.
   platform::sim::FileSystemSnapshot TreeUnder(const std::string& folder);
   // Labels the progress bar was painted with, in order.

@@ -80,7 +80,7 @@ TEST_P(KilledInstall, TheUninstallTakesAwayWhatTheKilledRunMade) {
     for (int i = 0; i < ManifestCount && !kept; ++i) {
       const ManifestEntry& e = InstallManifest[i];
       kept = !(e.flags & INST_IGNORE) && ((e.flags & INST_NOLOG) || (e.flags & INST_FONT)) &&
-             fault_injection::KeyOf(InstalledPath(e)) == key;
+             fault_injection::VolumeKey(InstalledPath(e)) == key;
     }
     if (!kept) left.push_back(entry.path);
   }

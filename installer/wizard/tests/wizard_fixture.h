@@ -1,4 +1,5 @@
-// A simulated machine with the wizard's page templates, and the wizard's
+// A simulated machine with the wizard's page templates
+// (tests/support/wizard_templates.h), and the wizard's
 // process-wide state reset, for the wizard's tests. The same tests build
 // against both editions; EDITION_IS_NET tells them which one runs.
 #pragma once
@@ -8,6 +9,7 @@
 
 #include "platform/sim/sim_machine.h"
 #include "platform/sim/sim_ui.h"
+#include "tests/support/wizard_templates.h"
 
 #ifdef NET_EDITION
 inline constexpr bool EDITION_IS_NET = true;
@@ -17,15 +19,6 @@ inline constexpr bool EDITION_IS_NET = false;
 
 // The installer's folder on the simulated machine.
 inline constexpr const char* kSourceRoot = "D:\\SETUP";
-
-// The page and dialog templates of the resources, with their controls'
-// ids, kinds and texts; client sizes in pixels as 8-point MS Sans Serif
-// gives them (231 x 158 dialog units).
-void DefineWizardTemplates(platform::sim::CSimUi& ui);
-// The template of page id, to change it before defining it again.
-platform::sim::DialogTemplate WizardTemplate(int pageId);
-// The template without one control.
-platform::sim::DialogTemplate WithoutControl(platform::sim::DialogTemplate dialog, int controlId);
 
 class WizardTest : public ::testing::Test {
  protected:
