@@ -10,7 +10,7 @@
 
 #include "platform/sim/sim_file_system.h"
 #include "platform/ui.h"
-#include "tests/support/sim_install.h"
+#include "tests/support/volume_key.h"
 
 namespace fuzz {
 

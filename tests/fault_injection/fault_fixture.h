@@ -25,6 +25,7 @@
 #include "platform/sim/sim_machine.h"
 #include "platform/sim/sim_ui.h"
 #include "tests/support/sim_install.h"
+#include "tests/support/volume_key.h"
 
 namespace fault_injection {
 

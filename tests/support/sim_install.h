@@ -48,11 +48,6 @@ void PutProductSource(platform::sim::CSimMachine& machine, const std::string& so
 // the worker has ended.
 int RunInstallOnPage(platform::sim::CSimUi& ui, const ManifestEntry* table, int count);
 
-// The key under which the simulated volume keeps path ("C:\A\B", upper
-// case, "\" separators, "." and ".." resolved, the current folder C:\), or
-// "" for a name it does not simulate (empty, UNC).
-std::string VolumeKey(const std::string& path);
-
 // The stored "InstallDir" of the registry, "" when there is none.
 std::string StoredInstallDir(platform::sim::CSimMachine& machine);
 
