@@ -31,6 +31,13 @@ else()
   set(PAGEMINT_GTEST_LIBS GTest::gtest GTest::gtest_main)
 endif()
 
+# The host build whose programs (render_dump, umbracast) the cross-built
+# tests compare this build's results with.
+if(CMAKE_CROSSCOMPILING)
+  set(PAGEMINT_HOST_BUILD_DIR "${CMAKE_SOURCE_DIR}/build/host" CACHE PATH
+      "Host build folder whose programs the cross-built tests compare this build's results with")
+endif()
+
 # pagemint_add_wine_test(NAME name COMMAND command... [TIMEOUT seconds]
 #                        [WORKING_DIRECTORY folder])
 # A test that runs Windows programs under Wine. CTest starts it through
