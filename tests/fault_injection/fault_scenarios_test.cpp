@@ -15,23 +15,16 @@
 #include "installer/engine/install_manifest.h"
 #include "installer/engine/wizard_state.h"
 #include "tests/fault_injection/fault_fixture.h"
+#include "tests/support/run_messages.h"
 
 namespace fault_injection {
 namespace {
 
+using sim_install::kDllsQuestion;
+using sim_install::kFilesQuestion;
+using sim_install::kFontsQuestion;
+using sim_install::kNoLogWarning;
 using platform::sim::CSimMachine;
-
-const char kFilesQuestion[] =
-    "Warning: One or more files failed to be copied,\nThe program may not run without these "
-    "files,\ndo you want to continue with install?";
-const char kDllsQuestion[] =
-    "Warning: One or more DLL's failed to be installed properly.\nThe program will probably not "
-    "be able to function without these files, \ndo you want to continue with install?";
-const char kFontsQuestion[] =
-    "Warning: One or more fonts failed to be installed properly.\nThe program will probably "
-    "still be able to function,\ndo you want to continue with install?";
-const char kNoLogWarning[] =
-    "Warning: Couldn't create uninstall file, you will have to uninstall program by hand.";
 
 const std::string kOldProgram = std::string(kTarget) + "\\Pagemint.exe";
 const std::string kOldReadme = std::string(kTarget) + "\\Readme.txt";

@@ -17,19 +17,14 @@
 #include "installer/wizard/stored_target_root.h"
 #include "platform/registry.h"
 #include "tests/fault_injection/fault_fixture.h"
+#include "tests/support/run_messages.h"
 
 namespace fault_injection {
 namespace {
 
-const char kFilesQuestion[] =
-    "Warning: One or more files failed to be copied,\nThe program may not run without these "
-    "files,\ndo you want to continue with install?";
-const char kFontsQuestion[] =
-    "Warning: One or more fonts failed to be installed properly.\nThe program will probably "
-    "still be able to function,\ndo you want to continue with install?";
-const char kNoLogWarning[] =
-    "Warning: Couldn't create uninstall file, you will have to uninstall program by hand.";
-
+using sim_install::kFilesQuestion;
+using sim_install::kFontsQuestion;
+using sim_install::kNoLogWarning;
 // A folder path of exactly length characters below base.
 std::string LongFolder(const std::string& base, std::size_t length) {
   std::string path = base;

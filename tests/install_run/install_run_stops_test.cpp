@@ -11,21 +11,16 @@
 #include "installer/engine/wizard_state.h"
 #include "tests/install_run/install_run_fixture.h"
 #include "tests/install_run/mini_product.h"
+#include "tests/support/run_messages.h"
 
 namespace install_run_test {
 namespace {
 
+using sim_install::kDllsQuestion;
+using sim_install::kFilesQuestion;
+using sim_install::kFontsQuestion;
+using sim_install::kNoLogWarning;
 using platform::MessageBoxAnswer;
-
-const char kFilesQuestion[] =
-    "Warning: One or more files failed to be copied,\nThe program may not run without these "
-    "files,\ndo you want to continue with install?";
-const char kDllsQuestion[] =
-    "Warning: One or more DLL's failed to be installed properly.\nThe program will probably not "
-    "be able to function without these files, \ndo you want to continue with install?";
-const char kFontsQuestion[] =
-    "Warning: One or more fonts failed to be installed properly.\nThe program will probably "
-    "still be able to function,\ndo you want to continue with install?";
 
 const char kDllSource[] = "D:\\Setup/System/SSR Dlls\\PMImage.dll";
 
@@ -294,8 +289,7 @@ TEST_F(InstallRunTest, AnUnwritableUninstallLogIsWarnedAboutAndTheInstallComplet
 
   EXPECT_EQ(RunOn(table), 1);
 
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Warning: Couldn't create uninstall file, you will have "
-                                              "to uninstall program by hand."});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{kNoLogWarning});
   EXPECT_EQ(StoredInstallDir(), kTarget);
 }
 
