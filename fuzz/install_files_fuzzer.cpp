@@ -15,7 +15,7 @@
 
 #include "fuzz/sim_fixture.h"
 #include "installer/engine/action_list.h"
-#include "installer/engine/file_operations.h"
+#include "installer/engine/copy_install_file.h"
 #include "installer/engine/uninstall_log.h"
 #include "platform/sim/sim_machine.h"
 

@@ -1,12 +1,14 @@
+#include "installer/engine/copy_install_file.h"
+
 #include <cstring>
 
 #include "installer/engine/bounded_path.h"
 #include "installer/engine/copy_install_edition.h"
 #include "installer/engine/create_directory_path.h"
-#include "installer/engine/file_operations.h"
 #include "installer/engine/install_journal.h"
+#include "installer/engine/removal.h"
+#include "installer/engine/shared_state.h"
 #include "installer/engine/temporary_copy.h"
-#include "installer/engine/wizard_state.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
 
@@ -26,14 +28,6 @@ bool SameFolderText(const char* a, const char* b) {
 }
 
 }  // namespace
-
-SetupEdition BuiltEdition() {
-#ifdef NET_EDITION
-  return SetupEdition::Net;
-#else
-  return SetupEdition::Cd;
-#endif
-}
 
 int CopyInstallFileForEdition(SetupEdition edition, const char* name, const char* sourceFolder,
                               const char* destFolder, int replaceNewer, ActionList* list) {

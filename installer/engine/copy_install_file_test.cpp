@@ -1,9 +1,9 @@
 #include <string>
 
 #include "installer/engine/copy_install_edition.h"
+#include "installer/engine/copy_install_file.h"
 #include "installer/engine/engine_test_support.h"
-#include "installer/engine/file_operations.h"
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 
 namespace {
 

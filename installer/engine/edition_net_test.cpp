@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "installer/engine/copy_install_edition.h"
-#include "installer/engine/file_operations.h"
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/copy_install_file.h"
+#include "installer/engine/shared_state.h"
 #include "platform/sim/sim_machine.h"
 
 namespace {

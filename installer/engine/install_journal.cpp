@@ -6,8 +6,8 @@
 #include <new>
 
 #include "installer/engine/bounded_path.h"
-#include "installer/engine/file_operations.h"
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/removal.h"
+#include "installer/engine/shared_state.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
 

@@ -10,7 +10,7 @@
 
 #include "installer/engine/engine_test_support.h"
 #include "installer/engine/install_run.h"
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The removals that the undo uses; each clears a read-only bit that stands
 // in the way, as the install may have copied read-only files from a CD.
-#include "installer/engine/file_operations.h"
+#include "installer/engine/removal.h"
+
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "platform/system.h"

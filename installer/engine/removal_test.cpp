@@ -1,7 +1,7 @@
 #include <string>
 
 #include "installer/engine/engine_test_support.h"
-#include "installer/engine/file_operations.h"
+#include "installer/engine/removal.h"
 
 namespace {
 

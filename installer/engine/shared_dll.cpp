@@ -1,8 +1,11 @@
+#include "installer/engine/shared_dll.h"
+
 #include "installer/engine/bounded_path.h"
-#include "installer/engine/file_operations.h"
+#include "installer/engine/copy_install_file.h"
 #include "installer/engine/install_journal.h"
+#include "installer/engine/removal.h"
+#include "installer/engine/shared_state.h"
 #include "platform/file_system.h"
-#include "installer/engine/wizard_state.h"
 #include "platform/modules.h"
 #include "platform/platform.h"
 

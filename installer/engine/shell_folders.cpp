@@ -1,8 +1,9 @@
+#include "installer/engine/shell_folders.h"
+
 #include <cstring>
 
 #include "installer/engine/bounded_path.h"
-#include "installer/engine/file_operations.h"
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "platform/system.h"

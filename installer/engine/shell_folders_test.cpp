@@ -2,7 +2,7 @@
 #include <string>
 
 #include "installer/engine/engine_test_support.h"
-#include "installer/engine/file_operations.h"
+#include "installer/engine/shell_folders.h"
 
 namespace {
 

@@ -4,9 +4,10 @@
 
 #include "installer/engine/bounded_path.h"
 #include "installer/engine/create_directory_path.h"
-#include "installer/engine/file_operations.h"
 #include "installer/engine/install_journal.h"
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/removal.h"
+#include "installer/engine/shared_state.h"
+#include "installer/engine/shell_folders.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
 

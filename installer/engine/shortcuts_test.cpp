@@ -1,8 +1,8 @@
 #include <string>
 
 #include "installer/engine/engine_test_support.h"
+#include "installer/engine/shared_state.h"
 #include "installer/engine/shortcuts.h"
-#include "installer/engine/wizard_state.h"
 
 namespace {
 

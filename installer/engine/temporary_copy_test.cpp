@@ -7,7 +7,6 @@
 #include <string>
 
 #include "installer/engine/engine_test_support.h"
-#include "installer/engine/file_operations.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "installer/engine/undo_actions.h"
 
-#include "installer/engine/file_operations.h"
+#include "installer/engine/removal.h"
+#include "installer/engine/shared_dll.h"
 
 int UndoActions(ActionList* list) {
   if (!list || !*list) return 0;

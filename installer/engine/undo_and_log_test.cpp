@@ -1,8 +1,9 @@
 #include <string>
 
+#include "installer/engine/copy_install_file.h"
 #include "installer/engine/create_directory_path.h"
 #include "installer/engine/engine_test_support.h"
-#include "installer/engine/file_operations.h"
+#include "installer/engine/shared_dll.h"
 #include "installer/engine/undo_actions.h"
 #include "installer/engine/uninstall_log.h"
 

@@ -3,9 +3,10 @@
 #include <cstring>
 
 #include "installer/engine/bounded_path.h"
-#include "installer/engine/file_operations.h"
+#include "installer/engine/removal.h"
+#include "installer/engine/shared_dll.h"
+#include "installer/engine/shared_state.h"
 #include "installer/engine/temporary_copy.h"
-#include "installer/engine/wizard_state.h"
 #include "installer/uninstaller/wininit_rename.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"

@@ -1,7 +1,7 @@
 #include "installer/uninstaller/uninstall_plan.h"
 
 #include "installer/engine/bounded_path.h"
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "installer/uninstaller/log_lines.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "installer/engine/bounded_path.h"
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "platform/system.h"

@@ -1,6 +1,7 @@
+#include "installer/wizard/check_system.h"
+
 #include "installer/engine/bounded_path.h"
-#include "installer/engine/wizard_state.h"
-#include "installer/wizard/start_up_checks.h"
+#include "installer/engine/shared_state.h"
 #include "platform/modules.h"
 #include "platform/platform.h"
 #include "platform/system.h"

@@ -1,6 +1,6 @@
 // Page 107: shows the target folder; Install checks it (creating it when the
 // user agrees) and hands over to the progress page.
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "installer/wizard/page_dispatch.h"
 #include "installer/wizard/page_procedures.h"
 #include "installer/wizard/page_switch.h"

@@ -1,6 +1,6 @@
 // Page 114 (CdSetup): the choice between a CD install and a full install.
 // The radio buttons always show InstallType, which only they change.
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "installer/wizard/page_dispatch.h"
 #include "installer/wizard/page_procedures.h"
 #include "installer/wizard/page_switch.h"

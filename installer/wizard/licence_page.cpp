@@ -1,7 +1,7 @@
 // Page 116 (CdSetup): the licence text from beside the installer; Next
 // accepts it. The text is loaded afresh every time the page opens.
 #include "installer/engine/bounded_path.h"
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "installer/wizard/licence_text.h"
 #include "installer/wizard/page_dispatch.h"
 #include "installer/wizard/page_procedures.h"

@@ -1,7 +1,7 @@
 // Page 115 (CdSetup): the CD drive cannot read long file names; Unpack
 // starts the unpack program beside the installer and ends the installer.
 #include "installer/engine/bounded_path.h"
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "installer/wizard/page_dispatch.h"
 #include "installer/wizard/page_procedures.h"
 #include "installer/wizard/page_switch.h"

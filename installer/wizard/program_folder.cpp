@@ -1,4 +1,5 @@
-#include "installer/wizard/start_up_checks.h"
+#include "installer/wizard/program_folder.h"
+
 #include "platform/modules.h"
 #include "platform/platform.h"
 

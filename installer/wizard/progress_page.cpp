@@ -1,6 +1,6 @@
 #include "installer/wizard/progress_page.h"
 
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "installer/wizard/page_dispatch.h"
 #include "installer/wizard/page_procedures.h"
 #include "installer/wizard/progress_bar.h"

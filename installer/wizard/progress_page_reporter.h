@@ -3,7 +3,7 @@
 // errors and the stored target folder.
 #pragma once
 #include "installer/engine/install_reporter.h"
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "installer/wizard/progress_bar.h"
 #include "platform/ui.h"
 

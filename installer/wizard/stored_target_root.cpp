@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "platform/registry.h"

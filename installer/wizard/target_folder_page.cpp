@@ -3,7 +3,7 @@
 // the field copies its first 99 characters back.
 #include <cstring>
 
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "installer/wizard/fatal_error.h"
 #include "installer/wizard/page_dispatch.h"
 #include "installer/wizard/page_procedures.h"

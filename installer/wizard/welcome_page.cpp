@@ -2,7 +2,7 @@
 // CD drive without long file names, the unpack offer) in CdSetup and
 // straight to the target folder in NetSetup.
 #include "installer/engine/bounded_path.h"
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "installer/wizard/page_dispatch.h"
 #include "installer/wizard/page_procedures.h"
 #include "installer/wizard/page_switch.h"

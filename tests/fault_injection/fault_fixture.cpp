@@ -4,7 +4,7 @@
 #include <map>
 #include <sstream>
 
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "installer/wizard/wizard_resources.h"
 #include "platform/registry.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "installer/engine/install_manifest.h"
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "tests/fault_injection/fault_fixture.h"
 #include "tests/support/run_messages.h"
 

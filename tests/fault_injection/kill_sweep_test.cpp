@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "installer/engine/install_manifest.h"
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "tests/fault_injection/fault_fixture.h"
 
 namespace fault_injection {

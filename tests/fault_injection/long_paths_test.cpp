@@ -13,7 +13,7 @@
 #include <string>
 
 #include "installer/engine/install_manifest.h"
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "installer/wizard/stored_target_root.h"
 #include "platform/registry.h"
 #include "tests/fault_injection/fault_fixture.h"

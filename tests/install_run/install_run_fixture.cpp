@@ -3,7 +3,7 @@
 #include <cstring>
 #include <ostream>
 
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "installer/wizard/wizard_resources.h"
 
 namespace install_run_test {

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "installer/engine/install_run.h"
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "tests/install_run/install_run_fixture.h"
 #include "tests/install_run/mini_product.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "installer/engine/install_run.h"
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "tests/install_run/install_run_fixture.h"
 #include "tests/install_run/mini_product.h"
 #include "tests/support/run_messages.h"

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "installer/engine/install_run.h"
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "installer/wizard/progress_page_reporter.h"
 #include "installer/wizard/wizard_resources.h"
 #include "platform/registry.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "installer/engine/install_manifest.h"
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "installer/uninstaller/uninstall_resources.h"
 #include "installer/uninstaller/uninstall_run.h"
 #include "tests/fault_injection/fault_fixture.h"

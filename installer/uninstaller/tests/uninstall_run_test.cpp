@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "installer/engine/install_manifest.h"
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "installer/uninstaller/tests/uninstall_fixture.h"
 #include "platform/registry.h"
 #include "tests/install_run/mini_product.h"

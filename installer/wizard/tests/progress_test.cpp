@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "installer/wizard/page_switch.h"
 #include "installer/wizard/progress_bar.h"
 #include "installer/wizard/progress_page.h"

@@ -4,8 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "installer/engine/wizard_state.h"
-#include "installer/wizard/start_up_checks.h"
+#include "installer/engine/shared_state.h"
+#include "installer/wizard/check_system.h"
+#include "installer/wizard/program_folder.h"
 #include "installer/wizard/stored_target_root.h"
 #include "installer/wizard/tests/wizard_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "installer/wizard/page_switch.h"
 #include "installer/wizard/progress_page.h"
 #include "installer/wizard/target_folder.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "installer/wizard/progress_page.h"
 
 WizardTest::WizardTest() {

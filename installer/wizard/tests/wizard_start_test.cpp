@@ -3,7 +3,7 @@
 #include <string>
 
 #include "installer/engine/install_manifest.h"
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 #include "installer/wizard/tests/wizard_fixture.h"
 #include "installer/wizard/wizard.h"
 #include "installer/wizard/wizard_resources.h"

@@ -3,8 +3,8 @@
 // install run's worker thread reads it. Only the three values that both
 // threads touch while the worker runs are shared values (interlocked).
 #pragma once
-#include "platform/threads.h"
 #include "platform/modules.h"
+#include "platform/threads.h"
 
 // Size of every path buffer of the installer, terminator included.
 inline constexpr int PATH_BUFFER_SIZE = 300;

@@ -1,4 +1,4 @@
-#include "installer/engine/wizard_state.h"
+#include "installer/engine/shared_state.h"
 
 const char DefaultTargetRoot[] = "C:\\Program Files\\Nimbra\\Pagemint";
 
