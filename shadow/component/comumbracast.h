@@ -108,6 +108,7 @@ class CComUmbracast : public IComUmbracast {
   int m_alphaInverted;
   int m_bottomUp;
   volatile long m_refCount;  // interlocked operations only
-  // The accumulation sheet kept between renderings (render_scratch.h).
+  // The accumulation sheet and the floor kernel's row kernels kept between
+  // renderings (render_scratch.h).
   CRenderScratch m_scratch;
 };

@@ -130,9 +130,9 @@ HRESULT STDMETHODCALLTYPE CComUmbracast::RenderShadow(unsigned char** shadowPixe
     CAlphaChannel destination;
     destination.SetReference(*shadowPixels, **shadowWidHei, **shadowPosition, m_alphaInverted, m_bottomUp);
 
-    // The object's held sheet when no other rendering has it (its memory
-    // stays mapped from the last rendering of this size), else one of the
-    // call's own.
+    // The object's held sheet and row kernels when no other rendering has
+    // them (the sheet's memory stays mapped from the last rendering of this
+    // size), else a sheet of the call's own and row kernels built for it.
     CRenderSheet renderSheet(m_scratch);
     // An object without pixels casts no shadow: its rows, however many, and
     // its position, however far out, need no kernel and no walk. A kernel
@@ -159,7 +159,8 @@ HRESULT STDMETHODCALLTYPE CComUmbracast::RenderShadow(unsigned char** shadowPixe
     CSheet<short>& sheet = renderSheet.Get(shadowSize.x, shadowSize.y);
     CIntPair position;
     destination.PrepareSheet(sheet, position);
-    if (kernel != nullptr && !ScanObjectFast(position, source, *kernel)) ScanObject(position, source, *kernel);
+    if (kernel != nullptr && !ScanObjectFast(position, source, *kernel, renderSheet.KeptRowKernels()))
+      ScanObject(position, source, *kernel);
     // The only write to the client's shadow pixmap, and a complete one. On
     // a fast path the span operations convert the rows, with the same bytes.
     const CSpanOps* ops = GetSpanOps(GetShadowPath());

@@ -1,15 +1,18 @@
-// CRenderScratch: the accumulation sheet that a shadower object keeps from
-// one rendering to the next, so that a client rendering shadows of one size
-// over and over does not have the sheet's memory mapped afresh and faulted
-// in page by page on every call (a large sheet comes straight from the
-// system on both targets, and goes back to it when freed).
+// CRenderScratch: what a shadower object keeps from one rendering to the
+// next. The accumulation sheet, so that a client rendering shadows of one
+// size over and over does not have the sheet's memory mapped afresh and
+// faulted in page by page on every call (a large sheet comes straight from
+// the system on both targets, and goes back to it when freed); and the
+// floor kernel's row kernels, so that a floor shadow with the inputs of the
+// last one does not build them again (row_kernel_store.h).
 //
 // The object is free-threaded: two threads may render on one object at the
-// same time. The held sheet goes to one rendering at a time; a rendering
-// that finds it lent out uses a sheet of its own for that call, as if
-// nothing were held.
+// same time. The held sheet and row kernels go together to one rendering at
+// a time; a rendering that finds them lent out uses a sheet of its own and
+// builds its row kernels for that call, as if nothing were held.
 #pragma once
 #include "platform/threads.h"
+#include "shadow/kernels/row_kernel_store.h"
 #include "shadow/raster/sheet.h"
 
 class CRenderScratch {
@@ -23,9 +26,12 @@ class CRenderScratch {
   // another rendering has it.
   virtual CSheet<short>* Borrow();
   virtual void GiveBack(CSheet<short>* sheet);
+  // The kept row kernels; for the borrower of the sheet only.
+  CRowKernelStore& RowKernelsOfBorrower() { return m_rowKernels; }
 
  private:
   CSheet<short> m_sheet;
+  CRowKernelStore m_rowKernels;
   volatile long m_lent;  // 1 while lent out; interlocked operations only
 };
 
@@ -47,6 +53,9 @@ class CRenderSheet {
   // of another size is released first, so that the old and the new array
   // are never both held.
   CSheet<short>& Get(int width, int height);
+  // The held row kernels when the held sheet came with them, else null
+  // (the rendering builds its own).
+  CRowKernelStore* KeptRowKernels() { return m_held != nullptr ? &m_scratch.RowKernelsOfBorrower() : nullptr; }
 
  private:
   CRenderScratch& m_scratch;

@@ -1,6 +1,7 @@
 // Construction, copying and the scan protocol of the floor kernel.
 #include "shadow/kernels/kernel_floor.h"
 
+#include <climits>
 #include <new>
 
 #include "shadow/kernels/portable_tan.h"
@@ -30,13 +31,22 @@ CKernelFloor::CKernelFloor(float opacity, int blur, int angle, float scale, CShe
       m_heightAboveFloor(0),
       m_tanAngle(0.0f),
       m_rowKernelKey(),
-      m_previousRowKernelKey() {
+      m_previousRowKernelKey(),
+      m_rowKernelStore(nullptr),
+      m_scanRow(0),
+      m_rowWeights() {
+  ReadOwnWeights();
   ComputeFloorLine(m_floorY, m_heightAboveFloor, object, baseline);
   m_tanAngle = static_cast<float>(PortableTan(static_cast<double>(angle) * FLOOR_DEGREE));
 }
 
 CKernelFloor::CKernelFloor(const CKernelFloor& other)
-    : CKernel(other), m_rowKernelKey(), m_previousRowKernelKey() {
+    : CKernel(other),
+      m_rowKernelKey(),
+      m_previousRowKernelKey(),
+      m_rowKernelStore(nullptr),
+      m_scanRow(0),
+      m_rowWeights() {
   CopyParameters(other);
 }
 
@@ -53,6 +63,8 @@ CKernelFloor::~CKernelFloor() {}
 void CKernelFloor::Begin(const CIntPair& shadowPosition, const CIntPair& objectPosition) {
   m_shadowPosition = shadowPosition;
   m_rowPosition = objectPosition;
+  m_scanRow = 0;
+  if (m_rowKernelStore != nullptr) m_rowKernelStore->BeginScan(m_tanAngle, m_scale);
   PlaceRow();
 }
 
@@ -63,6 +75,8 @@ void CKernelFloor::NextRow() {
   // An object may reach below INT_MAX; its rows there lie below the floor
   // line (which is at most INT_MAX) and deposit nothing.
   m_rowPosition.y = ScanStep(m_rowPosition.y);
+  // One past the last row at most: rows are counted in an int.
+  if (m_scanRow < INT_MAX) ++m_scanRow;
   PlaceRow();
 }
 
@@ -100,6 +114,14 @@ void CKernelFloor::CopyParameters(const CKernelFloor& other) {
   // builds its own.
   m_rowKernelKey.known = false;
   m_previousRowKernelKey.known = false;
+  m_scanRow = other.m_scanRow;
+  ReadOwnWeights();
+}
+
+void CKernelFloor::ReadOwnWeights() {
+  m_rowWeights.elements = m_weights.GetElements();
+  m_rowWeights.width = m_weights.GetWidth();
+  m_rowWeights.height = m_weights.GetHeight();
 }
 
 bool CKernelFloor::ClipAtPlacement(short*& targetStart, float*& weightsStart, CIntPair& overlap) {

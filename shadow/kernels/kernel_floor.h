@@ -12,6 +12,7 @@
 #pragma once
 #include "shadow/kernels/float_pair.h"
 #include "shadow/kernels/kernel.h"
+#include "shadow/kernels/row_kernel_store.h"
 #include "shadow/raster/alpha_channel.h"
 #include "shadow/raster/int_pair.h"
 #include "shadow/raster/sheet.h"
@@ -72,6 +73,15 @@ class CKernelFloor : public CKernel {
   // virtual table.
   const CIntPair& GetPlacement() const { return m_placement; }
   float GetOpacity() const { return m_opacity; }
+  // The current row's weights: the kernel's own (GetWeights) or, while a
+  // store is attached, the store's kept ones for this row.
+  const CRowWeights& GetRowWeights() const { return m_rowWeights; }
+  // Attaches store (null detaches) for the scans that start afterwards:
+  // each row's kernel is taken from it when it was kept for the same
+  // inputs, and kept in it when built. Only a scan that reads the weights
+  // through GetRowWeights may attach one (the fast floor scan): AddCoverage
+  // reads the kernel's own weights. Not copied with the kernel.
+  void AttachRowKernelStore(CRowKernelStore* store) { m_rowKernelStore = store; }
 
  protected:
   CIntPair m_shadowPosition;  // position of the target, set by Begin
@@ -107,4 +117,12 @@ class CKernelFloor : public CKernel {
   RowKernelKey m_rowKernelKey;
   RowKernelKey m_previousRowKernelKey;
   CSheet<float> m_previousWeights;
+
+  // Kept row kernels across scans (not owned), the scan's row number that
+  // they are kept under, and where the current row's weights are read.
+  CRowKernelStore* m_rowKernelStore;
+  int m_scanRow;
+  CRowWeights m_rowWeights;
+  // Points m_rowWeights at the kernel's own weights.
+  void ReadOwnWeights();
 };

@@ -36,11 +36,14 @@ void CKernelFloor::PlaceRow() {
     m_weights.SetDimensions(0, 0);
     m_rowKernelKey.known = false;
   }
+  // Without a store the row reads the kernel's own weights, whatever a
+  // derived class's BuildRowKernel left in them.
+  if (m_rowKernelStore == nullptr || !(shadowHeight > 0.0f)) ReadOwnWeights();
   // In 64 bits: near the ends of the int range the rounded float position
   // can lie just outside 32 bits while the placement itself fits.
   const long long placedX = static_cast<long long>(rounded.x) - m_shadowPosition.x - centre.x;
   const long long placedY = static_cast<long long>(rounded.y) - m_shadowPosition.y - centre.y;
-  if (m_weights.GetWidth() > 0 && m_weights.GetHeight() > 0) {
+  if (m_rowWeights.width > 0 && m_rowWeights.height > 0) {
     const char* const outOfRange = "CKernelFloor::PlaceRow()\n\nPlacement out of range\n";
     m_placement = CIntPair(ShadowCoordinate(placedX, outOfRange), ShadowCoordinate(placedY, outOfRange));
   } else {
@@ -50,6 +53,12 @@ void CKernelFloor::PlaceRow() {
 }
 
 void CKernelFloor::BuildRowKernel(CIntPair& centre, const CFloatPair& size, const CFloatPair& subPixel) {
+  // A kept kernel of this scan row, built from the same inputs in an
+  // earlier scan, is read where it is kept.
+  if (m_rowKernelStore != nullptr && m_rowKernelStore->Find(m_scanRow, size, subPixel, m_rowWeights)) {
+    centre = CIntPair(m_rowWeights.width / 2, m_rowWeights.height / 2);
+    return;
+  }
   const RowKernelKey key = MakeRowKernelKey(size, subPixel);
   if (!SameRowKernel(key, m_rowKernelKey)) {
     // The current kernel becomes the previous one; the previous one, unless
@@ -63,6 +72,8 @@ void CKernelFloor::BuildRowKernel(CIntPair& centre, const CFloatPair& size, cons
       m_rowKernelKey = key;
     }
   }
+  ReadOwnWeights();
+  if (m_rowKernelStore != nullptr) m_rowKernelStore->Keep(m_scanRow, size, subPixel, m_rowWeights);
   centre = CIntPair(m_weights.GetWidth() / 2, m_weights.GetHeight() / 2);
 }
 

@@ -106,6 +106,72 @@ TEST(ComputeRenderShadow, FloorShadowOfOnePixelIsTheUpperHalfOfACone) {
   EXPECT_EQ(PixelAt(shadow, 5, 4) >> 24, 9u);  // 16383.5 x 0.0772 = 1264, / 128
 }
 
+// A floor shadow on an object that rendered others before it (the object
+// keeps the last one's row kernels and takes them when the inputs are the
+// same) has the bytes of the same shadow on a fresh object: A, A again, B,
+// A with the object moved, A, and the same after a wall shadow.
+TEST(ComputeRenderShadow, AFloorShadowAfterOthersIsAFreshObjectsShadow) {
+  struct Shadow {
+    int blur;
+    int angle;
+    float scale;
+    float baseline;
+    CIntPair size;
+    CIntPair position;
+  };
+  const Shadow a = {31, 30, 0.5f, 1.0f, CIntPair(48, 40), CIntPair(5, -3)};
+  const Shadow sequence[] = {
+      a,
+      a,
+      {31, 30, 0.5f, 1.0f, CIntPair(48, 41), CIntPair(5, -3)},   // one row taller
+      {31, -30, 0.5f, 1.0f, CIntPair(48, 40), CIntPair(5, -3)},  // the other slant
+      {31, 30, 0.6f, 1.0f, CIntPair(48, 40), CIntPair(5, -3)},   // another scale
+      {30, 30, 0.5f, 1.0f, CIntPair(48, 40), CIntPair(5, -3)},   // another blur
+      {31, 30, 0.5f, 0.7f, CIntPair(48, 40), CIntPair(5, -3)},   // another floor line
+      {31, 30, 0.5f, 1.0f, CIntPair(48, 40), CIntPair(6, -3)},   // a column on
+      {31, 30, 0.5f, 1.0f, CIntPair(48, 40), CIntPair(5, 7)},    // ten rows down
+      // Far to the right, where a row's shadow position is held to a
+      // quarter pixel: the same kernel sizes at other sub-pixel remainders.
+      {31, 30, 0.5f, 1.0f, CIntPair(48, 40), CIntPair(3000005, -3)},
+      a,
+      {0, 0, 1.0f, 1.0f, CIntPair(48, 40), CIntPair(5, -3)},  // one kernel for every row
+      a,
+  };
+  // A disc with a soft edge and a hole, so that rows differ.
+  auto makeObject = [](const Shadow& s) {
+    ClientPixmap object(s.size.x, s.size.y, s.position);
+    for (int y = 0; y < s.size.y; ++y)
+      for (int x = 0; x < s.size.x; ++x) {
+        const double d = std::hypot(x - s.size.x / 2.0, y - s.size.y / 2.0);
+        const int alpha = d < 6 ? 40 : d < 16 ? 255 : d < 19 ? static_cast<int>(255 * (19 - d) / 3) : 0;
+        object.bytes[(static_cast<size_t>(y) * s.size.x + x) * 4 + 3] = static_cast<unsigned char>(alpha);
+      }
+    return object;
+  };
+  CComUmbracast kept;
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < sizeof sequence / sizeof sequence[0]; ++i) {
+      const Shadow& s = sequence[i];
+      ClientPixmap object = makeObject(s);
+      CComUmbracast fresh;
+      SetFloor(fresh, 0.8f, s.blur, s.angle, s.scale, s.baseline);
+      SetFloor(kept, 0.8f, s.blur, s.angle, s.scale, s.baseline);
+      HRESULT freshResult = E_NOTIMPL, keptResult = E_NOTIMPL;
+      const ClientPixmap expected = RenderFitted(fresh, object, &freshResult);
+      const ClientPixmap actual = RenderFitted(kept, object, &keptResult);
+      ASSERT_EQ(freshResult, S_OK);
+      ASSERT_EQ(keptResult, S_OK);
+      ASSERT_EQ(actual.bytes, expected.bytes) << "round " << round << " shadow " << i;
+    }
+    // A wall shadow between the rounds renders without the row kernels.
+    SetWall(kept, CComUmbracast::SHADOW_WALL, 0.8f, 9, CIntPair(3, 3));
+    ClientPixmap object = makeObject(a);
+    HRESULT hr = E_NOTIMPL;
+    RenderFitted(kept, object, &hr);
+    ASSERT_EQ(hr, S_OK);
+  }
+}
+
 TEST(ComputeRenderShadow, ShadowTypeSevenRendersTheWallShadow) {
   ClientPixmap object(6, 5, CIntPair(3, 4));
   object.SetAlphas({0, 0, 255, 255, 0, 0,  //

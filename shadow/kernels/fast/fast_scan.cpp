@@ -9,7 +9,8 @@
 #include "shadow/kernels/kernel_floor.h"
 #include "shadow/kernels/kernel_wall.h"
 
-bool ScanObjectFast(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernel& kernel) {
+bool ScanObjectFast(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernel& kernel,
+                    CRowKernelStore* keptRowKernels) {
   const CSpanOps* ops = GetSpanOps(GetShadowPath());
   if (ops == nullptr || kernel.GetTarget() == nullptr) return false;
   // Exact classes only: a derived kernel may deposit differently.
@@ -19,7 +20,7 @@ bool ScanObjectFast(const CIntPair& shadowPosition, const CAlphaChannel& object,
     served = scan.Scan(shadowPosition, object, static_cast<CKernelWall&>(kernel));
   } else if (typeid(kernel) == typeid(CKernelFloor)) {
     CFloorScan scan(*ops);
-    served = scan.Scan(shadowPosition, object, static_cast<CKernelFloor&>(kernel));
+    served = scan.Scan(shadowPosition, object, static_cast<CKernelFloor&>(kernel), keptRowKernels);
   }
   if (served) CountFastScan();
   return served;

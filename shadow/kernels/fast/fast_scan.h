@@ -1,6 +1,7 @@
 // The fast scans' entry point for the render loop.
 #pragma once
 #include "shadow/kernels/kernel.h"
+#include "shadow/kernels/row_kernel_store.h"
 #include "shadow/kernels/shadow_rows.h"
 #include "shadow/raster/alpha_channel.h"
 #include "shadow/raster/int_pair.h"
@@ -11,8 +12,11 @@
 // the kernel at the end of the scan. Returns false, having deposited
 // nothing, when the process-wide switch pins the reference path or no fast
 // path serves this kernel (another class, or weights of another shape); the
-// caller then runs the direct scan.
-bool ScanObjectFast(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernel& kernel);
+// caller then runs the direct scan. keptRowKernels, when not null, keeps
+// the floor kernel's row kernels from one scan to the next (one scan at a
+// time); the bits are the same with and without it.
+bool ScanObjectFast(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernel& kernel,
+                    CRowKernelStore* keptRowKernels = nullptr);
 
 // The same deposits into a target of rows's size that starts as zeros, each
 // target row handed to rows as soon as it is final, all of them in order:

@@ -18,6 +18,7 @@
 #include "shadow/kernels/fast/shadow_path.h"
 #include "shadow/kernels/kernel_floor.h"
 #include "shadow/kernels/kernel_wall.h"
+#include "shadow/kernels/row_kernel_store.h"
 
 namespace {
 
@@ -453,6 +454,74 @@ TEST_F(FastScanTest, LargeObjectsAndWrappingSumsMatchTheReference) {
       ASSERT_EQ(FirstDifference(expected, actual), "") << GetShadowPathName(path) << " " << c.Describe();
     }
   }
+}
+
+// Counts the row kernels that scans take from the store instead of
+// building them.
+class CCountingRowKernelStore : public CRowKernelStore {
+ public:
+  bool Find(int row, const CFloatPair& size, const CFloatPair& subPixel, CRowWeights& weights) const override {
+    const bool found = CRowKernelStore::Find(row, size, subPixel, weights);
+    if (found) ++m_found;
+    return found;
+  }
+  mutable int m_found = 0;
+};
+
+// One store over a sequence of floor shadows, as a shadower object keeps
+// it: each case, then the same geometry over other pixels and another
+// target (every kept row must be taken: a row kernel depends on the
+// geometry only), the object moved a column and a row, the next drawn
+// case, and the first case again. Every scan deposits the reference's bits
+// whether its rows were kept or built.
+TEST_F(FastScanTest, KeptRowKernelsDepositTheBitsOfBuiltOnes) {
+  std::mt19937 random(FAST_SCAN_TEST_SEED + 2);
+  CCountingRowKernelStore store;
+  int rowsTaken = 0;
+  ShadowCase previous = DrawCase(1, random);
+  for (int n = 1; n <= 300; ++n) {
+    const ShadowCase first = DrawCase(2 * n + 1, random);  // odd indices: floor cases
+    ShadowCase otherPixels = first;
+    otherPixels.seed ^= 0x9E3779B9u;
+    otherPixels.shape = static_cast<ObjectShape>((first.shape + 1) % SHAPE_COUNT);
+    ShadowCase movedColumn = first;
+    movedColumn.objectPosition.x += 1;
+    ShadowCase movedRow = first;
+    movedRow.objectPosition.y -= 1;
+    struct Step {
+      ShadowCase c;
+      bool takesEveryKeptRow;
+    };
+    const Step steps[] = {{first, false},    {otherPixels, true}, {movedColumn, false},
+                          {movedRow, false}, {previous, false},   {first, false}};
+    for (const Step& step : steps) {
+      ShadowCase c = step.c;
+      Rendering r;
+      PrepareCase(c, r);
+      CSheet<short> expected(r.initial);
+      std::unique_ptr<CKernel> reference = MakeKernel(c, &expected, r.object);
+      ReferenceScan(c.shadowPosition, r.object, *reference);
+
+      CSheet<short> actual(r.initial);
+      std::unique_ptr<CKernel> fast = MakeKernel(c, &actual, r.object);
+      const int kept = store.GetKeptRows();
+      const int foundBefore = store.m_found;
+      ASSERT_TRUE(ScanObjectFast(c.shadowPosition, r.object, *fast, &store)) << c.Describe();
+      ASSERT_EQ(FirstDifference(expected, actual), "") << "with kept rows: " << c.Describe();
+      if (step.takesEveryKeptRow) {
+        ASSERT_EQ(store.m_found - foundBefore, kept) << c.Describe();
+      }
+      rowsTaken += store.m_found - foundBefore;
+      // The store is for the scan only: the kernel reads its own weights
+      // afterwards.
+      ASSERT_EQ(static_cast<CKernelFloor&>(*fast).GetRowWeights().elements,
+                static_cast<CKernelFloor&>(*fast).GetWeights().GetElements());
+    }
+    previous = first;
+  }
+  // The sequence has to have reused rows at all for the bits to say
+  // anything about them.
+  EXPECT_GT(rowsTaken, 1000) << rowsTaken;
 }
 
 // The switch: pinned to the reference, the fast entry declines and leaves

@@ -18,20 +18,43 @@ CFloorScan::CFloorScan(const CSpanOps& ops) : m_ops(ops), m_pixelDeposits(), m_p
 
 CFloorScan::~CFloorScan() {}
 
-bool CFloorScan::Scan(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernelFloor& kernel) {
+namespace {
+
+// Attaches a store to the kernel for one scan, and detaches it again also
+// when the scan fails, so that the kernel never reads it afterwards.
+class CAttachedRowKernels {
+ public:
+  CAttachedRowKernels(CKernelFloor& kernel, CRowKernelStore* store) : m_kernel(kernel) {
+    m_kernel.AttachRowKernelStore(store);
+  }
+  ~CAttachedRowKernels() { m_kernel.AttachRowKernelStore(nullptr); }
+  CAttachedRowKernels(const CAttachedRowKernels&) = delete;
+  CAttachedRowKernels& operator=(const CAttachedRowKernels&) = delete;
+
+ private:
+  CKernelFloor& m_kernel;
+};
+
+}  // namespace
+
+bool CFloorScan::Scan(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernelFloor& kernel,
+                      CRowKernelStore* keptRowKernels) {
   const CObjectRows rows(object);
   BuildPixelWeights(rows, kernel.GetOpacity());
   CSheet<short>& target = *kernel.GetTarget();
-  const CSheet<float>& weights = kernel.GetWeights();
   const int height = rows.GetHeight();
 
+  const CAttachedRowKernels attached(kernel, keptRowKernels);
   kernel.Begin(shadowPosition, object.GetPosition());
   // The top row has the widest kernel but for a column of remainder.
-  const std::size_t scratch = static_cast<std::size_t>(weights.GetWidth()) + FLOOR_SCRATCH_SPARE;
+  const std::size_t scratch = static_cast<std::size_t>(kernel.GetRowWeights().width) + FLOOR_SCRATCH_SPARE;
   m_amounts.reserve(scratch);
   m_ramp.reserve(scratch);
   for (int y = 0; y < height; ++y) {
-    if (weights.GetWidth() > 0 && weights.GetHeight() > 0)
+    // Read per row: a kept row's weights lie in the store, a built one's in
+    // the kernel.
+    const CRowWeights& weights = kernel.GetRowWeights();
+    if (weights.width > 0 && weights.height > 0)
       DepositRow(target, weights, kernel.GetPlacement(), rows.GetRow(y), rows.GetWidth(), rows.GetMask());
     kernel.NextRow();
   }
@@ -47,12 +70,12 @@ void CFloorScan::BuildPixelWeights(const CObjectRows& rows, float opacity) {
   }
 }
 
-void CFloorScan::DepositRow(CSheet<short>& target, const CSheet<float>& weights, const CIntPair& placement,
+void CFloorScan::DepositRow(CSheet<short>& target, const CRowWeights& weights, const CIntPair& placement,
                             const unsigned char* alpha, int width, unsigned char mask) {
   const int targetWidth = target.GetWidth();
   const int targetHeight = target.GetHeight();
-  const int kernelWidth = weights.GetWidth();
-  const int kernelHeight = weights.GetHeight();
+  const int kernelWidth = weights.width;
+  const int kernelHeight = weights.height;
   // Weight rows that land on the target.
   const int jFirst = static_cast<int>(std::max<long long>(0, -static_cast<long long>(placement.y)));
   const int jEnd =
@@ -63,7 +86,7 @@ void CFloorScan::DepositRow(CSheet<short>& target, const CSheet<float>& weights,
     m_ramp.resize(static_cast<std::size_t>(kernelWidth));
   }
   std::uint16_t* elements = reinterpret_cast<std::uint16_t*>(target.GetElements());
-  const float* weightElements = weights.GetElements();
+  const float* weightElements = weights.elements;
 
   const unsigned char* pixels = alpha - SPAN_ALPHA_BYTE;
   int x = m_ops.FindFirstCovered(pixels, width, mask);

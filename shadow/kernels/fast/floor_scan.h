@@ -31,16 +31,18 @@ class CFloorScan {
   virtual ~CFloorScan();
 
   // Runs the scan protocol on kernel (Begin, then NextRow per row; the
-  // kernel builds each row's weights itself) and deposits what its
-  // AddCoverage would deposit for every pixel of object into its target.
-  virtual bool Scan(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernelFloor& kernel);
+  // kernel builds each row's weights itself, or takes them from
+  // keptRowKernels when not null) and deposits what its AddCoverage would
+  // deposit for every pixel of object into its target.
+  virtual bool Scan(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernelFloor& kernel,
+                    CRowKernelStore* keptRowKernels);
 
  protected:
   // The weight (coverage x opacity, held as a float) of each alpha byte.
   virtual void BuildPixelWeights(const CObjectRows& rows, float opacity);
   // Deposits one object row (alpha: its first alpha byte) with the
   // kernel's current weights.
-  virtual void DepositRow(CSheet<short>& target, const CSheet<float>& weights, const CIntPair& placement,
+  virtual void DepositRow(CSheet<short>& target, const CRowWeights& weights, const CIntPair& placement,
                           const unsigned char* alpha, int width, unsigned char mask);
   // Deposits length pixels of one weight, the first placed at target column
   // x, into one target row, for one weight row.
