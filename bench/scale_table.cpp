@@ -41,6 +41,31 @@ Timing MsPerCall(int size, Work&& work) {
   return Timing{samples[samples.size() / 2], samples.front()};
 }
 
+// The time of a rendering with the job's settings that follows, on the
+// same shadower, a rendering with other ones (untimed): what a first
+// rendering of new parameters costs, with nothing the shadower keeps from
+// the last call (the floor's row kernels) fitting it. Sampled as
+// MsPerCall samples.
+Timing MsPerFirstCall(int size, CShadowJob& job, const ShadowSettings& settings, const ShadowSettings& other) {
+  const int repeats = std::max(1, static_cast<int>(SCALE_SAMPLE_PIXELS / (static_cast<double>(size) * size)));
+  std::vector<double> samples;
+  for (int s = 0; s < SCALE_SAMPLES; ++s) {
+    double ms = 0.0;
+    for (int r = 0; r < repeats; ++r) {
+      job.Apply(other);
+      job.Render();
+      job.Apply(settings);
+      const Clock::time_point start = Clock::now();
+      job.Render();
+      ms += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    samples.push_back(ms / repeats);
+  }
+  job.Apply(settings);
+  std::sort(samples.begin(), samples.end());
+  return Timing{samples[samples.size() / 2], samples.front()};
+}
+
 // Reads every word of the object once and writes every word of a pixmap of
 // the shadow's size once, at the speed of plain loops over memory.
 Timing TimeBandwidthFloor(int size, const std::vector<unsigned char>& object, std::size_t shadowPixels) {
@@ -90,6 +115,13 @@ bool RunScaleTable(const ShadowerFactory& factory, const char* label) {
       const Timing floorMs = TimeBandwidthFloor(size, object, shadowPixels);
       std::printf("SCALE %s %d %s %.4f %.4f %d %d %.4f %.4f\n", shadow.name, size, label, ms.median, floorMs.median,
                   shadowSize.x, shadowSize.y, ms.best, floorMs.best);
+      // The other settings: blur one less, which changes every row kernel
+      // of the floor shadow and (for this figure) not its rectangle, so
+      // that the sheet the object keeps stays the same size.
+      ShadowSettings other = *shadow.settings;
+      other.blur -= 1;
+      const Timing cold = MsPerFirstCall(size, job, *shadow.settings, other);
+      std::printf("COLD %s %d %s %.4f %.4f\n", shadow.name, size, label, cold.median, cold.best);
       std::fflush(stdout);
     }
   }

@@ -23,9 +23,7 @@ CShadowJob::CShadowJob(const std::vector<unsigned char>& object, int width, int 
 CShadowJob::CShadowJob(IComUmbracast* shadower, const std::vector<unsigned char>& object, int width, int height,
                        const ShadowSettings& settings)
     : m_component(shadower), m_object(object), m_objectWidHei(width, height), m_objectPosition(0, 0) {
-  m_component->SetParameters(&settings.shadowType, &settings.opacity, &settings.blur, &settings.offset, &settings.angle,
-                             &settings.scale);
-  m_component->SetBaseline(&settings.baseline);
+  Apply(settings);
   unsigned char* objectPixels = m_object.data();
   CIntPair* objectWidHei = &m_objectWidHei;
   CIntPair* objectPosition = &m_objectPosition;
@@ -35,6 +33,12 @@ CShadowJob::CShadowJob(IComUmbracast* shadower, const std::vector<unsigned char>
 }
 
 CShadowJob::~CShadowJob() { m_component->Release(); }
+
+void CShadowJob::Apply(const ShadowSettings& settings) {
+  m_component->SetParameters(&settings.shadowType, &settings.opacity, &settings.blur, &settings.offset, &settings.angle,
+                             &settings.scale);
+  m_component->SetBaseline(&settings.baseline);
+}
 
 void CShadowJob::Render() {
   unsigned char* shadowPixels = m_shadow.data();

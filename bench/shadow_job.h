@@ -33,6 +33,9 @@ class CShadowJob {
   // Renders the shadow into the job's shadow pixmap; aborts the program on
   // E_FAIL, which a benchmark input never gives.
   virtual void Render();
+  // Sets the shadower's parameters to settings; the shadow pixmap stays the
+  // one measured for the job's own settings.
+  virtual void Apply(const ShadowSettings& settings);
   virtual const std::vector<unsigned char>& GetShadow() const { return m_shadow; }
   virtual CIntPair GetShadowWidHei() const { return m_shadowWidHei; }
   virtual CIntPair GetObjectWidHei() const { return m_objectWidHei; }
