@@ -12,7 +12,7 @@ void CRowKernelStore::BeginScan(float tanAngle, float scale) {
   const float key[2] = {tanAngle, scale};
   // Bit for bit: 0 and -0 are not taken for one another.
   if (m_scanKeyKnown && std::memcmp(key, m_scanKey, sizeof key) == 0) return;
-  Clear();
+  Forget();
   std::memcpy(m_scanKey, key, sizeof key);
   m_scanKeyKnown = true;
 }
@@ -32,9 +32,8 @@ bool CRowKernelStore::Find(int row, const CFloatPair& size, const CFloatPair& su
 void CRowKernelStore::Keep(int row, const CFloatPair& size, const CFloatPair& subPixel, const CRowWeights& weights) {
   if (row < 0 || static_cast<std::size_t>(row) > m_rows.size() || weights.width <= 0 || weights.height <= 0) return;
   if (row == 0) {
-    // A new first row: nothing kept fits this scan, and the arrays are sized
-    // afresh for it, not for a longer scan before it.
-    Clear();
+    // A new first row: nothing kept fits this scan.
+    Forget();
   } else {
     // The rows from here on were another scan's; their weights go with them
     // (rows are kept in order, so theirs lie at the end).
@@ -68,6 +67,14 @@ void CRowKernelStore::Keep(int row, const CFloatPair& size, const CFloatPair& su
   // Within the capacity MakeRoom reserved: neither insertion allocates.
   m_weights.insert(m_weights.end(), weights.elements, weights.elements + count);
   m_rows.push_back(kept);
+}
+
+void CRowKernelStore::Forget() {
+  // The arrays keep their memory, within the bound: the next scan's rows go
+  // into memory that is already mapped (a large block comes straight from
+  // the system and would be faulted in afresh page by page).
+  m_rows.clear();
+  m_weights.clear();
 }
 
 void CRowKernelStore::Clear() {

@@ -14,7 +14,9 @@
 //
 // Bounded: the kept weights and row records never take more than
 // ROW_KERNEL_STORE_MAX_BYTES (15/16 of it for weights, 1/16 for the row
-// records); rows past that are built on every scan.
+// records); rows past that are built on every scan. The memory grows to
+// what the longest scan since the last Clear needed and is kept for the
+// scans after it.
 // Not thread-safe: one scan at a time (the shadower object lends it with its
 // accumulation sheet).
 #pragma once
@@ -41,7 +43,7 @@ class CRowKernelStore {
   CRowKernelStore& operator=(const CRowKernelStore&) = delete;
 
   // Starts a scan with the kernel's angle tangent and scale: kept rows made
-  // with other ones are dropped.
+  // with other ones are dropped (their memory stays held for the next).
   virtual void BeginScan(float tanAngle, float scale);
   // The kept weights of scan row `row` when they were built from exactly
   // size and subPixel; false otherwise.
@@ -50,7 +52,7 @@ class CRowKernelStore {
   // there on. Keeps nothing when rows before it are missing or the bound
   // would be passed. Never throws: a store that cannot grow keeps less.
   virtual void Keep(int row, const CFloatPair& size, const CFloatPair& subPixel, const CRowWeights& weights);
-  // Releases everything kept.
+  // Releases everything kept, and the memory.
   virtual void Clear();
 
   // What is held now, for tests and the documentation's figures.
@@ -66,6 +68,8 @@ class CRowKernelStore {
   };
   static void MakeKey(float key[4], const CFloatPair& size, const CFloatPair& subPixel);
   static bool SameKey(const float a[4], const float b[4]);
+  // Drops every kept row and keeps the arrays' memory.
+  void Forget();
   // Room for extra weights and one more row within the bound, growing the
   // arrays at most to their shares of it.
   bool MakeRoom(std::size_t extraWeights);

@@ -53,7 +53,7 @@ TEST(RowKernelStore, FindsARowOnlyForItsOwnInputsAndScan) {
   EXPECT_EQ(store.GetKeptRows(), 2);
   store.BeginScan(0.5f, 0.7500001f);
   EXPECT_EQ(store.GetKeptRows(), 0);
-  EXPECT_EQ(store.GetHeldBytes(), 0u);
+  EXPECT_FALSE(store.Find(0, CFloatPair(9.0f, 6.0f), CFloatPair(0.25f, 0.0f), found));
   // Rows are kept in order only: a row after a gap is not kept.
   store.Keep(1, CFloatPair(4.0f, 3.0f), CFloatPair(0.0f, 0.0f), View(other, 3, 3));
   EXPECT_EQ(store.GetKeptRows(), 0);
@@ -80,12 +80,24 @@ TEST(RowKernelStore, KeepsRowsOnlyWithinItsBound) {
 
   // Rows that repeat the row one or two before share its weights: a scan
   // whose rows alternate between two kernels holds two.
-  store.BeginScan(1.0f, 1.0f);
+  CRowKernelStore alternating;
+  alternating.BeginScan(1.0f, 1.0f);
   for (row = 0; row < 4000; ++row)
-    store.Keep(row, CFloatPair(40.0f, 40.0f), CFloatPair(row % 2 ? 0.5f : 0.0f, 0.0f), View(weights, 40, 40));
-  EXPECT_EQ(store.GetKeptRows(), 4000);
-  EXPECT_LT(store.GetHeldBytes(), 4000 * 64 + 2u * cells * sizeof(float) * 2);
-  EXPECT_TRUE(store.Find(3999, CFloatPair(40.0f, 40.0f), CFloatPair(0.5f, 0.0f), found));
+    alternating.Keep(row, CFloatPair(40.0f, 40.0f), CFloatPair(row % 2 ? 0.5f : 0.0f, 0.0f), View(weights, 40, 40));
+  EXPECT_EQ(alternating.GetKeptRows(), 4000);
+  EXPECT_LT(alternating.GetHeldBytes(), 4000 * 64 + 2u * cells * sizeof(float) * 2);
+  EXPECT_TRUE(alternating.Find(3999, CFloatPair(40.0f, 40.0f), CFloatPair(0.5f, 0.0f), found));
+
+  // A scan after a long one keeps its rows in the memory already held;
+  // Clear gives it back.
+  const std::size_t held = store.GetHeldBytes();
+  store.BeginScan(2.0f, 1.0f);
+  store.Keep(0, CFloatPair(40.0f, 40.0f), CFloatPair(0.0f, 0.0f), View(weights, 40, 40));
+  EXPECT_EQ(store.GetKeptRows(), 1);
+  EXPECT_EQ(store.GetHeldBytes(), held);
+  store.Clear();
+  EXPECT_EQ(store.GetKeptRows(), 0);
+  EXPECT_EQ(store.GetHeldBytes(), 0u);
 }
 
 }  // namespace
