@@ -22,6 +22,14 @@ std::string UnixToWindowsPath(const std::string& unixPath) {
 void Screenshots::Take(const std::string& name) {
   if (m_folder.empty()) return;
   Sleep(SETTLE_MS);
+  Capture(name);
+}
+
+void Screenshots::TakeNow(const std::string& name) {
+  if (!m_folder.empty()) Capture(name);
+}
+
+void Screenshots::Capture(const std::string& name) {
   char number[8];
   std::snprintf(number, sizeof number, "%02d-", ++m_count);
   const std::string picture = m_folder + "/" + number + name + ".png";

@@ -9,11 +9,16 @@ class Screenshots {
  public:
   // folder: a Unix path, or empty for none.
   explicit Screenshots(std::string folder) : m_folder(std::move(folder)) {}
-  // Takes a picture of the whole screen named "<nn>-<name>.png"; gives up
-  // after a few seconds when the host does not answer.
+  // Takes a picture of the whole screen named "<nn>-<name>.png" once the
+  // windows have had time to settle (a page that just opened paints its
+  // controls); gives up after a few seconds when the host does not answer.
   void Take(const std::string& name);
+  // The same at once, for a page that is on the screen only briefly.
+  void TakeNow(const std::string& name);
 
  private:
+  void Capture(const std::string& name);
+
   std::string m_folder;
   int m_count = 0;
 };

@@ -89,7 +89,8 @@ InstallEnd FinishInstall(Walk& walk) {
     }
     if (WaitForSingleObject(walk.process.Handle(), 0) == WAIT_OBJECT_0) return InstallEnd::Ended;
     if (!pictured && FindProgressPage(pid) != nullptr) {
-      walk.shots.Take("progress");
+      // The whole CD install takes well under a second.
+      walk.shots.TakeNow("progress");
       pictured = true;
     }
     MessageBoxSeen box = FindMessageBox(pid, "Warning");
