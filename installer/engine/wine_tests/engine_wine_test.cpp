@@ -16,12 +16,12 @@
 #include "installer/engine/shared_state.h"
 #include "installer/engine/shortcuts.h"
 #include "installer/engine/undo_actions.h"
+#include "platform/file_system.h"
+#include "platform/modules.h"
 #include "platform/platform.h"
-#include "platform/win32/file_system_win32.h"
-#include "platform/win32/modules_win32.h"
-#include "platform/win32/registry_win32.h"
-#include "platform/win32/shell_win32.h"
-#include "platform/win32/system_win32.h"
+#include "platform/shell.h"
+#include "platform/system.h"
+#include "platform/win32/win32_platform.h"
 
 namespace {
 
@@ -34,14 +34,6 @@ constexpr FileTime kNew = kOld + 24ULL * 3600 * 10000000ULL;
 class EngineOnWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    Services services;
-    services.files = &m_files;
-    services.registry = &m_registry;
-    services.modules = &m_modules;
-    services.system = &m_system;
-    services.shell = &m_shell;
-    m_previous = Install(services);
-
     char temp[300];
     ASSERT_GT(m_system.GetTempDirectory(temp, sizeof temp), 0u);
     m_root = std::string(temp) + "PagemintEngineWine";
@@ -52,7 +44,6 @@ class EngineOnWindows : public ::testing::Test {
     UndoActions(&m_list);
     for (auto it = m_made.rbegin(); it != m_made.rend(); ++it) Forget(*it);
     Forget(m_root);
-    Install(m_previous);
   }
 
   std::string At(const std::string& relative) const { return m_root + "\\" + relative; }
@@ -111,12 +102,12 @@ class EngineOnWindows : public ::testing::Test {
     return folder.substr(0, folder.find_last_of("\\/"));
   }
 
-  win32::CWin32FileSystem m_files;
-  win32::CWin32Registry m_registry;
-  win32::CWin32Modules m_modules;
-  win32::CWin32System m_system;
-  win32::CWin32Shell m_shell;
-  Services m_previous;
+  // The real services, installed for the test's life.
+  win32::CWin32Platform m_platform;
+  FileSystem& m_files = *Current().files;
+  Modules& m_modules = *Current().modules;
+  System& m_system = *Current().system;
+  Shell& m_shell = *Current().shell;
   std::string m_root;
   std::vector<std::string> m_made;
   ActionEntry m_end{ACTION_END, nullptr, nullptr};
