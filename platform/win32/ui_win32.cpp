@@ -3,9 +3,8 @@
 #include <windows.h>
 
 #include <cstring>
-#include <new>
 
-#include "platform/threads.h"
+#include "platform/win32/idle_line_win32.h"
 
 namespace platform::win32 {
 
@@ -43,94 +42,6 @@ class CSelectedObject {
   HDC m_dc;
   HGDIOBJ m_previous;
 };
-
-// A line whose texts are painted when its thread is idle. Its newest text
-// is kept here and given at once to every reader of the line's text; the
-// control itself takes it when it next paints. So a thread that sets text
-// after text on a line of another thread's page waits for neither the
-// painting nor that thread. The record and the control's own procedure hang
-// on GWLP_USERDATA, which static controls leave to the program; one lock
-// guards every line, so that a line's record is not freed while another
-// thread writes into it.
-struct CIdleLine {
-  WNDPROC own = nullptr;
-  char text[1024] = "";
-  bool handedOver = true;  // the control holds text already
-};
-CriticalSection g_idleLinesLock;
-
-CIdleLine* IdleLineOf(HWND hwnd);
-
-// Gives the control the newest text before it paints it.
-void HandOver(HWND hwnd, CIdleLine* line) {
-  char text[sizeof line->text];
-  {
-    CriticalSectionGuard guard(g_idleLinesLock);
-    if (line->handedOver) return;
-    std::strcpy(text, line->text);
-    line->handedOver = true;
-  }
-  DefWindowProcA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-}
-
-LRESULT CALLBACK IdleLineProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  CIdleLine* line = IdleLineOf(hwnd);
-  switch (msg) {
-    case WM_SETTEXT: {
-      // Set through the window manager (SetWindowTextA on the line's own
-      // thread): stored as it comes, painted later all the same.
-      const char* text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-      {
-        CriticalSectionGuard guard(g_idleLinesLock);
-        const bool fits = std::strlen(text) < sizeof line->text;
-        std::strcpy(line->text, fits ? text : "");
-        line->handedOver = true;
-      }
-      const LRESULT stored = DefWindowProcA(hwnd, msg, wParam, lParam);
-      InvalidateRect(hwnd, nullptr, FALSE);
-      return stored;
-    }
-    case WM_GETTEXT:
-    case WM_GETTEXTLENGTH:
-    case WM_PAINT:
-    case WM_PRINTCLIENT:
-      HandOver(hwnd, line);
-      break;
-    case WM_NCDESTROY: {
-      const WNDPROC own = line->own;
-      {
-        CriticalSectionGuard guard(g_idleLinesLock);
-        SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-      }
-      delete line;
-      return CallWindowProcA(own, hwnd, msg, wParam, lParam);
-    }
-  }
-  return CallWindowProcA(line->own, hwnd, msg, wParam, lParam);
-}
-
-// The record of a line painted when idle; null for any other window. The
-// caller holds the lock or runs on the line's thread.
-CIdleLine* IdleLineOf(HWND hwnd) {
-  if (GetWindowLongPtrA(hwnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(IdleLineProcedure))
-    return nullptr;
-  return reinterpret_cast<CIdleLine*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-}
-
-// Keeps text as the line's newest and asks for a paint; false when window is
-// no such line or the text is too long to keep.
-bool SetIdleLineText(HWND hwnd, const char* text) {
-  {
-    CriticalSectionGuard guard(g_idleLinesLock);
-    CIdleLine* line = IdleLineOf(hwnd);
-    if (!line || std::strlen(text) >= sizeof line->text) return false;
-    std::strcpy(line->text, text);
-    line->handedOver = false;
-  }
-  InvalidateRect(hwnd, nullptr, FALSE);
-  return true;
-}
 
 // Translates the dialog messages a page handles into PageEvents. The page
 // procedure travels in DialogBoxParamA's parameter and is kept in DWLP_USER.
@@ -215,14 +126,7 @@ bool CWin32Ui::SetText(Window window, const char* text) {
 }
 
 void CWin32Ui::PaintTextWhenIdle(Window control) {
-  const HWND hwnd = AsHwnd(control);
-  if (!hwnd || IdleLineOf(hwnd)) return;
-  CIdleLine* line = new (std::nothrow) CIdleLine;
-  if (!line) return;  // the line goes on painting inside SetText
-  line->own = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
-  GetWindowTextA(hwnd, line->text, sizeof line->text);
-  SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(line));
-  SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(IdleLineProcedure));
+  if (control) MakeIdleLine(AsHwnd(control));
 }
 
 int CWin32Ui::GetText(Window window, char* buffer, int size) {
