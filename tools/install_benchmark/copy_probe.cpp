@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/idle_line_win32.h"
 #include "tests/wine_installer/screenshots.h"
 #include "tools/install_benchmark/bench_cleanup.h"
 #include "tools/install_benchmark/bench_clock.h"
@@ -55,42 +56,14 @@ void Collect(const std::string& root, const std::string& relative, Tree* tree) {
 }
 
 // A window with two status texts and a bar, run by a thread of its own; the
-// lazy line stores its texts and is painted when the thread is idle, as the
-// progress page's lines are.
+// lazy line is painted when the thread is idle through the same mechanism as
+// the progress page's lines (platform/win32/idle_line_win32.h).
 struct StatusPage {
   HWND window = nullptr, action = nullptr, status = nullptr, lazy = nullptr, bar = nullptr,
        hidden = nullptr;
   HANDLE ready = nullptr;
 };
 constexpr int BAR_ID = 1011;
-WNDPROC g_staticProcedure = nullptr;
-
-// The lazy line's newest text: the worker writes it and asks for a paint,
-// the line takes it when it paints, as the progress page's lines do.
-CRITICAL_SECTION g_lazyLock;
-char g_lazyText[1024] = "";
-bool g_lazyHandedOver = true;
-
-void SetLazyText(HWND line, const char* text) {
-  EnterCriticalSection(&g_lazyLock);
-  std::snprintf(g_lazyText, sizeof g_lazyText, "%s", text);
-  g_lazyHandedOver = false;
-  LeaveCriticalSection(&g_lazyLock);
-  InvalidateRect(line, nullptr, FALSE);
-}
-
-LRESULT CALLBACK PaintLazyText(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_PAINT) {
-    char text[sizeof g_lazyText];
-    EnterCriticalSection(&g_lazyLock);
-    const bool handOver = !g_lazyHandedOver;
-    std::snprintf(text, sizeof text, "%s", g_lazyText);
-    g_lazyHandedOver = true;
-    LeaveCriticalSection(&g_lazyLock);
-    if (handOver) DefWindowProcA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-  }
-  return CallWindowProcA(g_staticProcedure, hwnd, msg, wParam, lParam);
-}
 
 DWORD WINAPI RunStatusPage(void* parameter) {
   auto* page = static_cast<StatusPage*>(parameter);
@@ -104,8 +77,7 @@ DWORD WINAPI RunStatusPage(void* parameter) {
   page->status = line("(Status)", 30, WS_VISIBLE);
   page->lazy = line("(Status)", 50, WS_VISIBLE);
   page->hidden = line("", 70, 0);
-  g_staticProcedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(page->lazy, GWLP_WNDPROC));
-  SetWindowLongPtrA(page->lazy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PaintLazyText));
+  platform::win32::MakeIdleLine(page->lazy);
   page->bar = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 100, 232, 37, page->window,
                               reinterpret_cast<HMENU>(BAR_ID), nullptr, nullptr);
   SetEvent(page->ready);
@@ -202,7 +174,7 @@ double CopyTree(const std::string& source, const Tree& tree, const std::string& 
       SetWindowTextA(page.action, "");
       SetWindowTextA(page.action, "Copying File");
     }
-    if (parts & LAZY_TEXT) SetLazyText(page.lazy, name);
+    if (parts & LAZY_TEXT) platform::win32::SetIdleLineText(page.lazy, name);
     if (parts & ROUND_TRIP) SendMessageA(page.status, WM_NULL, 0, 0);
     if (parts & HIDDEN_TEXT) SetWindowTextA(page.hidden, name);
 
@@ -258,7 +230,6 @@ int main(int argc, char** argv) {
   Collect(source, "", &tree);
   CreateDirectoryA(work.c_str(), nullptr);
 
-  InitializeCriticalSection(&g_lazyLock);
   StatusPage page;
   page.ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   DWORD threadId = 0;
