@@ -20,6 +20,13 @@ namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
+// The attributes a look-up reports: the folder bit added, and FILE_ATTR_NORMAL
+// alone when no bit is set.
+std::uint32_t ReportedAttributes(std::uint32_t attributes, bool directory) {
+  const std::uint32_t reported = attributes | (directory ? FILE_ATTR_DIRECTORY : 0);
+  return reported == 0 ? FILE_ATTR_NORMAL : reported;
+}
+
 // 2000-01-01 00:00:00 in 100 ns units since 1601.
 constexpr FileTime kStartOfClock = 125911584000000000ULL;
 constexpr FileTime kOneSecond = 10000000ULL;
@@ -229,8 +236,7 @@ bool CSimFileSystem::FindEntry(const char* path, FileEntry* entry) {
   const Node* node = Find(p.key);
   if (!node) return false;
   if (entry) {
-    entry->attributes = node->attributes | (node->directory ? FILE_ATTR_DIRECTORY : 0);
-    if (entry->attributes == 0) entry->attributes = FILE_ATTR_NORMAL;
+    entry->attributes = ReportedAttributes(node->attributes, node->directory);
     entry->lastWriteTime = node->lastWriteTime;
     entry->size = node->directory ? 0 : node->contents.size();
   }
@@ -245,8 +251,7 @@ std::uint32_t CSimFileSystem::GetAttributes(const char* path) {
   if (p.isRoot) return FILE_ATTR_DIRECTORY;
   const Node* node = Find(p.key);
   if (!node || (p.trailingSeparator && !node->directory)) return FILE_ATTR_MISSING;
-  const std::uint32_t attributes = node->attributes | (node->directory ? FILE_ATTR_DIRECTORY : 0);
-  return attributes == 0 ? FILE_ATTR_NORMAL : attributes;
+  return ReportedAttributes(node->attributes, node->directory);
 }
 
 bool CSimFileSystem::CopyFile(const char* source, const char* destination, bool failIfExists) {
