@@ -37,6 +37,20 @@ struct CLanesAvx2 {
     return _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(weights)), weight));
   }
 
+  using Scale = __m256;
+  using Guard = __m256i;
+  PAGEMINT_SPAN_TARGET static Scale SplatScale(float weight) { return _mm256_set1_ps(weight); }
+  PAGEMINT_SPAN_TARGET static Guard NoGuard() { return _mm256_setzero_si256(); }
+  // As in SSE2, with the eight floats in one register.
+  PAGEMINT_SPAN_TARGET static __m128i ScaleEight(const float* weights, Scale weight, Guard& guard) {
+    const __m256i values = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_loadu_ps(weights), weight));
+    guard = _mm256_or_si256(guard, values);
+    return _mm_packs_epi32(_mm256_castsi256_si128(values), _mm256_extracti128_si256(values, 1));
+  }
+  PAGEMINT_SPAN_TARGET static bool GuardHolds(Guard guard) {
+    return _mm256_testz_si256(guard, _mm256_set1_epi32(static_cast<int>(0xFFFF8000u))) != 0;
+  }
+
   PAGEMINT_SPAN_TARGET static void ConvertBlock(unsigned char* pixels, const std::uint16_t* elements, Vector flip) {
     // As in SSE2, sixteen at a time; the packs and unpacks work within each
     // 128-bit half, so the halves are put back in order before the stores.

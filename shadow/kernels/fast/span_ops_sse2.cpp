@@ -39,6 +39,25 @@ struct CLanesSse2 {
     return _mm_unpacklo_epi64(low, high);
   }
 
+  using Scale = __m128;   // the weight in every float lane
+  using Guard = __m128i;  // the int32 results OR-ed together
+  PAGEMINT_SPAN_TARGET static Scale SplatScale(float weight) { return _mm_set1_ps(weight); }
+  PAGEMINT_SPAN_TARGET static Guard NoGuard() { return _mm_setzero_si128(); }
+  // Eight floats times weight in single precision (rounded as MXCSR says),
+  // truncated to int32 and packed to 16 bits with signed saturation; the
+  // int32 values are OR-ed into guard.
+  PAGEMINT_SPAN_TARGET static __m128i ScaleEight(const float* weights, Scale weight, Guard& guard) {
+    const __m128i low = _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(weights), weight));
+    const __m128i high = _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(weights + 4), weight));
+    guard = _mm_or_si128(guard, _mm_or_si128(low, high));
+    return _mm_packs_epi32(low, high);
+  }
+  // Whether every value OR-ed into guard lay in 0 .. 32767.
+  PAGEMINT_SPAN_TARGET static bool GuardHolds(Guard guard) {
+    const __m128i outside = _mm_and_si128(guard, _mm_set1_epi32(static_cast<int>(0xFFFF8000u)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(outside, _mm_setzero_si128())) == 0xFFFF;
+  }
+
   PAGEMINT_SPAN_TARGET static void ConvertBlock(unsigned char* pixels, const std::uint16_t* elements, Vector flip) {
     // e >> 7 is 0..511; the signed saturating pack limits it to 255. Two
     // unpacks with zeros move each byte to the top of a 32-bit lane.
