@@ -122,15 +122,16 @@ bool CWallScan::AcquireScratch(int width, int finishedRowWidth) {
   const std::size_t padding = 2 * static_cast<std::size_t>(m_kernelWidth) + 1;
   // A row so wide that the kept rows overflow the address space (the 32-bit
   // build) is left to the reference scan, which needs no scratch.
-  if (static_cast<std::size_t>(width) > m_ring.max_size() / rowsKept - padding) return false;
+  const std::size_t maxElements = std::numeric_limits<std::ptrdiff_t>::max() / sizeof(std::uint16_t);
+  if (static_cast<std::size_t>(width) > maxElements / rowsKept - padding) return false;
   m_ringStride = static_cast<std::size_t>(width) + padding;
   try {
-    m_ring.assign(m_ringStride * rowsKept, 0);
+    // Not cleared: BuildPrefix writes a slot's whole row before any target
+    // row reads it, and ClearSlot marks the others as empty.
+    m_ring.reset(new std::uint16_t[m_ringStride * rowsKept]);
     m_slotFirst.assign(rowsKept, 0);
     m_slotLast.assign(rowsKept, -1);
     m_plus.assign(rowsKept, nullptr);
-    m_termSlot.assign(rowsKept, 0);
-    m_termSpan.assign(rowsKept, 0);
     m_minus.assign(rowsKept, nullptr);
     m_finishedRow.assign(static_cast<std::size_t>(finishedRowWidth), 0);
   } catch (const std::bad_alloc&) {
@@ -172,7 +173,7 @@ void CWallScan::BuildPrefix(int slot, const unsigned char* alpha, int width, uns
   m_slotFirst[static_cast<std::size_t>(slot)] = first;
   m_slotLast[static_cast<std::size_t>(slot)] = last;
 
-  std::uint16_t* prefix = m_ring.data() + m_ringStride * static_cast<std::size_t>(slot);
+  std::uint16_t* prefix = m_ring.get() + m_ringStride * static_cast<std::size_t>(slot);
   const int pad = m_kernelWidth;
   const int count = last - first + 1;
   // Zero up to the sum before pixel first + 1 ...
@@ -198,21 +199,35 @@ void CWallScan::DepositTargetRow(std::uint16_t* row, int targetWidth, long long 
   const int jFirst = static_cast<int>(std::max<long long>(0, yTop - rows + 1));
   const int jEnd = static_cast<int>(std::min<long long>(m_kernelHeight, yTop + 1));
   if (jFirst >= jEnd) return;
-  // One pass gathers the rows that deposit and the columns they cover.
+  // One pass gathers the rows that deposit and the columns they cover,
+  // each term's two sums as offsets from its slot's row; a second one
+  // moves them to the first column. Local pointers: stores through the
+  // member vectors would make the compiler reload every vector's data on
+  // each step.
+  const int* spanStart = m_spanStart.data();
+  const int* spanEnd = m_spanEnd.data();
+  const int* slotFirst = m_slotFirst.data();
+  const int* slotLast = m_slotLast.data();
+  const std::uint16_t** plus = m_plus.data();
+  const std::uint16_t** minus = m_minus.data();
+  const std::uint16_t* ring = m_ring.get() + m_kernelWidth;
+  const std::size_t stride = m_ringStride;
+  const int kernelHeight = m_kernelHeight;
   int terms = 0;
   int lo = std::numeric_limits<int>::max();
   int hi = std::numeric_limits<int>::min();
-  int slot = static_cast<int>((yTop - jFirst) % m_kernelHeight);
-  for (int j = jFirst; j < jEnd; ++j, slot = slot == 0 ? m_kernelHeight - 1 : slot - 1) {
-    const int start = m_spanStart[static_cast<std::size_t>(j)];
-    const int end = m_spanEnd[static_cast<std::size_t>(j)];
-    const int first = m_slotFirst[static_cast<std::size_t>(slot)];
-    const int last = m_slotLast[static_cast<std::size_t>(slot)];
+  int slot = static_cast<int>((yTop - jFirst) % kernelHeight);
+  for (int j = jFirst; j < jEnd; ++j, slot = slot == 0 ? kernelHeight - 1 : slot - 1) {
+    const int start = spanStart[j];
+    const int end = spanEnd[j];
+    const int first = slotFirst[slot];
+    const int last = slotLast[slot];
     if (start == end || last < first) continue;
     lo = std::min(lo, first + start);
     hi = std::max(hi, last + end);
-    m_termSlot[static_cast<std::size_t>(terms)] = slot;
-    m_termSpan[static_cast<std::size_t>(terms)] = j;
+    const std::uint16_t* sums = ring + stride * static_cast<std::size_t>(slot);
+    plus[terms] = sums - start;
+    minus[terms] = sums - end;
     ++terms;
   }
   if (terms == 0) return;
@@ -224,14 +239,10 @@ void CWallScan::DepositTargetRow(std::uint16_t* row, int targetWidth, long long 
   // own columns its two sums are equal and cancel): the pixels x in
   // (tx - origin.x - end, tx - origin.x - start] are the sum before
   // tx - origin.x - start + 1 minus the sum before tx - origin.x - end + 1.
-  const long long column = left - origin.x + 1;
+  const std::ptrdiff_t column = static_cast<std::ptrdiff_t>(left - origin.x + 1);
   for (int t = 0; t < terms; ++t) {
-    const std::size_t j = static_cast<std::size_t>(m_termSpan[static_cast<std::size_t>(t)]);
-    const std::uint16_t* sums =
-        m_ring.data() + m_ringStride * static_cast<std::size_t>(m_termSlot[static_cast<std::size_t>(t)]) +
-        m_kernelWidth;
-    m_plus[static_cast<std::size_t>(t)] = sums + (column - m_spanStart[j]);
-    m_minus[static_cast<std::size_t>(t)] = sums + (column - m_spanEnd[j]);
+    plus[t] += column;
+    minus[t] += column;
   }
   m_ops.AddDifferences(row + left, m_plus.data(), m_minus.data(), terms, static_cast<int>(right - left));
 }

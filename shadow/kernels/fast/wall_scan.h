@@ -18,6 +18,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "shadow/kernels/fast/object_rows.h"
@@ -83,12 +84,10 @@ class CWallScan {
   // amounts of the pixels before pixel i, for i from -kernelWidth to
   // width + kernelWidth: the padding lets a row be read a kernel's width
   // beyond either end without clamping.
-  std::vector<std::uint16_t> m_ring;
+  std::unique_ptr<std::uint16_t[]> m_ring;
   std::size_t m_ringStride;
   std::vector<int> m_slotFirst;              // first covered pixel of the slot's row
   std::vector<int> m_slotLast;               // last covered pixel; below first: none
-  std::vector<int> m_termSlot;               // one target row's terms: the slot of each
-  std::vector<int> m_termSpan;               // and its disc row
   std::vector<const std::uint16_t*> m_plus;  // one target row's terms
   std::vector<const std::uint16_t*> m_minus;
   std::vector<std::uint16_t> m_finishedRow;  // ScanToRows: the target row being finished
