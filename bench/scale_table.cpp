@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_object.h"
@@ -18,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 const int SCALE_SIZES[] = {256, 1024, 2048, 4096};
 // Samples per measurement; each sample repeats the work until it covers
 // about as many pixels as one 1024^2 rendering, so that small objects are
-// timed over more than a timer tick. The median sample counts.
+// timed over more than a timer tick.
 const int SCALE_SAMPLES = 15;
 const double SCALE_SAMPLE_PIXELS = 1024.0 * 1024.0;
 
@@ -27,64 +29,75 @@ struct Timing {
   double best;
 };
 
-template <typename Work>
-Timing MsPerCall(int size, Work&& work) {
-  const int repeats = std::max(1, static_cast<int>(SCALE_SAMPLE_PIXELS / (static_cast<double>(size) * size)));
-  work();  // warm caches and page in the buffers
-  std::vector<double> samples;
-  for (int s = 0; s < SCALE_SAMPLES; ++s) {
-    const Clock::time_point start = Clock::now();
-    for (int r = 0; r < repeats; ++r) work();
-    samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count() / repeats);
-  }
+Timing Summarise(std::vector<double> samples) {
   std::sort(samples.begin(), samples.end());
   return Timing{samples[samples.size() / 2], samples.front()};
 }
 
-// The time of a rendering with the job's settings that follows, on the
+int RepeatsFor(int size) {
+  return std::max(1, static_cast<int>(SCALE_SAMPLE_PIXELS / (static_cast<double>(size) * size)));
+}
+
+// One sample of work: the mean time of repeats calls after one untimed
+// call, which brings the job's memory back into the caches as the calls
+// before it had left them.
+template <typename Work>
+double SampleMs(int repeats, Work&& work) {
+  work();
+  const Clock::time_point start = Clock::now();
+  for (int r = 0; r < repeats; ++r) work();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / repeats;
+}
+
+// One sample of a rendering with the job's settings that follows, on the
 // same shadower, a rendering with other ones (untimed): what a first
 // rendering of new parameters costs, with nothing the shadower keeps from
-// the last call (the floor's row kernels) fitting it. Sampled as
-// MsPerCall samples.
-Timing MsPerFirstCall(int size, CShadowJob& job, const ShadowSettings& settings, const ShadowSettings& other) {
-  const int repeats = std::max(1, static_cast<int>(SCALE_SAMPLE_PIXELS / (static_cast<double>(size) * size)));
-  std::vector<double> samples;
-  for (int s = 0; s < SCALE_SAMPLES; ++s) {
-    double ms = 0.0;
-    for (int r = 0; r < repeats; ++r) {
-      job.Apply(other);
-      job.Render();
-      job.Apply(settings);
-      const Clock::time_point start = Clock::now();
-      job.Render();
-      ms += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    }
-    samples.push_back(ms / repeats);
+// the last call (the floor's row kernels) fitting it.
+double SampleFirstCallMs(int repeats, CShadowJob& job, const ShadowSettings& settings, const ShadowSettings& other) {
+  double ms = 0.0;
+  for (int r = 0; r < repeats; ++r) {
+    job.Apply(other);
+    job.Render();
+    job.Apply(settings);
+    const Clock::time_point start = Clock::now();
+    job.Render();
+    ms += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   }
-  job.Apply(settings);
-  std::sort(samples.begin(), samples.end());
-  return Timing{samples[samples.size() / 2], samples.front()};
+  return ms / repeats;
 }
+
+// The bandwidth floor's memory for one object size: the object's words
+// and a pixmap as large as the largest shadow of that size.
+struct FloorBuffers {
+  std::vector<std::uint32_t> in;
+  std::vector<std::uint32_t> out;
+};
+
+// Where the floor loop leaves a word, so that its stores are not dropped.
+volatile std::uint32_t g_floorSink = 0;
 
 // Reads every word of the object once and writes every word of a pixmap of
 // the shadow's size once, at the speed of plain loops over memory.
-Timing TimeBandwidthFloor(int size, const std::vector<unsigned char>& object, std::size_t shadowPixels) {
-  std::vector<std::uint32_t> in(object.size() / 4);
-  for (std::size_t i = 0; i < in.size(); ++i)
-    in[i] = static_cast<std::uint32_t>(object[i * 4 + 3]) << 24;
-  std::vector<std::uint32_t> out(shadowPixels, 0);
-  volatile std::uint32_t sink = 0;
-  const Timing ms = MsPerCall(size, [&] {
-    std::uint32_t seen = 0;
-    for (std::size_t i = 0; i < in.size(); ++i) seen |= in[i];
-    std::uint32_t* destination = out.data();
-    const std::uint32_t word = seen & 0xFF000000u;
-    for (std::size_t i = 0; i < out.size(); ++i) destination[i] = word;
-    sink = out[out.size() / 2];
-  });
-  (void)sink;
-  return ms;
+void RunBandwidthFloor(FloorBuffers& buffers, std::size_t shadowPixels) {
+  std::uint32_t seen = 0;
+  for (std::size_t i = 0; i < buffers.in.size(); ++i) seen |= buffers.in[i];
+  std::uint32_t* destination = buffers.out.data();
+  const std::uint32_t word = seen & 0xFF000000u;
+  for (std::size_t i = 0; i < shadowPixels; ++i) destination[i] = word;
+  g_floorSink = destination[shadowPixels / 2];
 }
+
+// One shadow at one size: its job, the settings for its cold renderings,
+// and the samples taken so far.
+struct ScaleMeasurement {
+  const char* name;
+  int size;
+  const ShadowSettings* settings;
+  ShadowSettings other;
+  std::unique_ptr<CShadowJob> job;
+  std::size_t shadowPixels;
+  std::vector<double> render, floorLoop, cold;
+};
 
 }  // namespace
 
@@ -102,28 +115,58 @@ bool RunScaleTable(const ShadowerFactory& factory, const char* label) {
     const ShadowSettings* settings;
   } shadows[] = {{"wall31", &wall}, {"floor31", &floor}};
 
-  for (const int size : SCALE_SIZES) {
+  // Every job is made first and the samples are taken round the sizes in
+  // turn, so that a spell of other work on the machine slows a sample of
+  // each size alike instead of all the samples of one size: the table
+  // compares the sizes, and they are measured side by side.
+  std::vector<ScaleMeasurement> measurements;
+  std::vector<FloorBuffers> floorBuffers(sizeof(SCALE_SIZES) / sizeof(SCALE_SIZES[0]));
+  for (std::size_t i = 0; i < floorBuffers.size(); ++i) {
+    const int size = SCALE_SIZES[i];
     const std::vector<unsigned char> object = MakeBenchObject(size);
+    FloorBuffers& buffers = floorBuffers[i];
+    buffers.in.resize(object.size() / 4);
+    for (std::size_t k = 0; k < buffers.in.size(); ++k)
+      buffers.in[k] = static_cast<std::uint32_t>(object[k * 4 + 3]) << 24;
     for (const auto& shadow : shadows) {
       IComUmbracast* shadower = factory();
       if (shadower == nullptr) return false;
-      CShadowJob job(shadower, object, size, size, *shadow.settings);
-      const Timing ms = MsPerCall(size, [&job] { job.Render(); });
-      const CIntPair shadowSize = job.GetShadowWidHei();
-      const std::size_t shadowPixels =
-          static_cast<std::size_t>(shadowSize.x) * static_cast<std::size_t>(shadowSize.y);
-      const Timing floorMs = TimeBandwidthFloor(size, object, shadowPixels);
-      std::printf("SCALE %s %d %s %.4f %.4f %d %d %.4f %.4f\n", shadow.name, size, label, ms.median, floorMs.median,
-                  shadowSize.x, shadowSize.y, ms.best, floorMs.best);
+      ScaleMeasurement m;
+      m.name = shadow.name;
+      m.size = size;
+      m.settings = shadow.settings;
       // The other settings: blur one less, which changes every row kernel
       // of the floor shadow and (for this figure) not its rectangle, so
       // that the sheet the object keeps stays the same size.
-      ShadowSettings other = *shadow.settings;
-      other.blur -= 1;
-      const Timing cold = MsPerFirstCall(size, job, *shadow.settings, other);
-      std::printf("COLD %s %d %s %.4f %.4f\n", shadow.name, size, label, cold.median, cold.best);
-      std::fflush(stdout);
+      m.other = *shadow.settings;
+      m.other.blur -= 1;
+      m.job.reset(new CShadowJob(shadower, object, size, size, *shadow.settings));
+      const CIntPair shadowSize = m.job->GetShadowWidHei();
+      m.shadowPixels = static_cast<std::size_t>(shadowSize.x) * static_cast<std::size_t>(shadowSize.y);
+      if (buffers.out.size() < m.shadowPixels) buffers.out.assign(m.shadowPixels, 0);
+      measurements.push_back(std::move(m));
     }
   }
+  for (int sample = 0; sample < SCALE_SAMPLES; ++sample) {
+    for (std::size_t i = 0; i < measurements.size(); ++i) {
+      ScaleMeasurement& m = measurements[i];
+      FloorBuffers& buffers = floorBuffers[i / (sizeof(shadows) / sizeof(shadows[0]))];
+      const int repeats = RepeatsFor(m.size);
+      m.render.push_back(SampleMs(repeats, [&m] { m.job->Render(); }));
+      m.floorLoop.push_back(SampleMs(repeats, [&] { RunBandwidthFloor(buffers, m.shadowPixels); }));
+      m.cold.push_back(SampleFirstCallMs(repeats, *m.job, *m.settings, m.other));
+      m.job->Apply(*m.settings);
+    }
+  }
+  for (const ScaleMeasurement& m : measurements) {
+    const Timing ms = Summarise(m.render);
+    const Timing floorMs = Summarise(m.floorLoop);
+    const Timing cold = Summarise(m.cold);
+    const CIntPair shadowSize = m.job->GetShadowWidHei();
+    std::printf("SCALE %s %d %s %.4f %.4f %d %d %.4f %.4f\n", m.name, m.size, label, ms.median, floorMs.median,
+                shadowSize.x, shadowSize.y, ms.best, floorMs.best);
+    std::printf("COLD %s %d %s %.4f %.4f\n", m.name, m.size, label, cold.median, cold.best);
+  }
+  std::fflush(stdout);
   return true;
 }
