@@ -93,8 +93,7 @@ void CFloorScan::DepositRow(CSheet<short>& target, const CRowWeights& weights, c
   while (x < width) {
     // A run of equal alpha bytes: one weight, so one table of amounts.
     const unsigned char a = alpha[static_cast<std::ptrdiff_t>(x) * OBJECT_PIXEL_STEP];
-    int end = x + 1;
-    while (end < width && alpha[static_cast<std::ptrdiff_t>(end) * OBJECT_PIXEL_STEP] == a) ++end;
+    const int end = x + m_ops.FindRunEnd(pixels + static_cast<std::ptrdiff_t>(x) * OBJECT_PIXEL_STEP, width - x);
     const long long left = static_cast<long long>(placement.x) + x;  // target column of the run's first copy
     const bool onTarget = left < targetWidth && left + (end - x) + kernelWidth > 0;
     const int length = end - x;

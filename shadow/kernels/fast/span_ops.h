@@ -34,6 +34,9 @@ class CSpanOps {
   virtual int FindFirstCovered(const unsigned char* pixels, int count, unsigned char mask) const = 0;
   // The last such pixel; -1 when there is none.
   virtual int FindLastCovered(const unsigned char* pixels, int count, unsigned char mask) const = 0;
+  // The first of count pixels whose alpha differs from pixel 0's (count
+  // when none does): where a run of equal pixels ends. count is at least 1.
+  virtual int FindRunEnd(const unsigned char* pixels, int count) const = 0;
   // values[k] = table[alpha of pixel k], for count pixels.
   virtual void LookUpAlpha(std::uint16_t* values, const unsigned char* pixels, int count,
                            const std::uint16_t* table) const = 0;

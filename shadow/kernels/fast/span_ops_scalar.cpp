@@ -39,6 +39,13 @@ int CSpanOpsScalar::FindLastCovered(const unsigned char* pixels, int count, unsi
   return k;
 }
 
+int CSpanOpsScalar::FindRunEnd(const unsigned char* pixels, int count) const {
+  const unsigned char alpha = pixels[SPAN_ALPHA_BYTE];
+  int k = 1;
+  while (k < count && pixels[static_cast<std::ptrdiff_t>(k) * 4 + SPAN_ALPHA_BYTE] == alpha) ++k;
+  return k;
+}
+
 void CSpanOpsScalar::LookUpAlpha(std::uint16_t* values, const unsigned char* pixels, int count,
                                  const std::uint16_t* table) const {
   for (int k = 0; k < count; ++k) values[k] = table[pixels[static_cast<std::ptrdiff_t>(k) * 4 + SPAN_ALPHA_BYTE]];

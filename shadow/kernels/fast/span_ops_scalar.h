@@ -21,6 +21,7 @@ class CSpanOpsScalar : public CSpanOps {
   void AddConstant(std::uint16_t* row, std::uint16_t value, int count) const override;
   int FindFirstCovered(const unsigned char* pixels, int count, unsigned char mask) const override;
   int FindLastCovered(const unsigned char* pixels, int count, unsigned char mask) const override;
+  int FindRunEnd(const unsigned char* pixels, int count) const override;
   void LookUpAlpha(std::uint16_t* values, const unsigned char* pixels, int count,
                    const std::uint16_t* table) const override;
   std::uint16_t PrefixSum(std::uint16_t* values, int count, std::uint16_t carry) const override;
