@@ -216,20 +216,28 @@ void CWallScan::DepositTargetRow(std::uint16_t* row, int targetWidth, long long 
   int terms = 0;
   int lo = std::numeric_limits<int>::max();
   int hi = std::numeric_limits<int>::min();
-  int slot = static_cast<int>((yTop - jFirst) % kernelHeight);
-  for (int j = jFirst; j < jEnd; ++j, slot = slot == 0 ? kernelHeight - 1 : slot - 1) {
-    const int start = spanStart[j];
-    const int end = spanEnd[j];
-    const int first = slotFirst[slot];
-    const int last = slotLast[slot];
-    if (start == end || last < first) continue;
-    lo = std::min(lo, first + start);
-    hi = std::max(hi, last + end);
-    const std::uint16_t* sums = ring + stride * static_cast<std::size_t>(slot);
-    plus[terms] = sums - start;
-    minus[terms] = sums - end;
-    ++terms;
-  }
+  // The slot steps down by one with j and wraps from 0 to kernelHeight - 1:
+  // two stretches without the wrap. A disc row without weights (start ==
+  // end) gives a term whose two sums cancel, so it is not looked for.
+  auto gather = [&](int jFrom, int jTo, int slot) {
+    for (int j = jFrom; j < jTo; ++j, --slot) {
+      const int first = slotFirst[slot];
+      const int last = slotLast[slot];
+      if (last < first) continue;
+      const int start = spanStart[j];
+      const int end = spanEnd[j];
+      lo = std::min(lo, first + start);
+      hi = std::max(hi, last + end);
+      const std::uint16_t* sums = ring + stride * static_cast<std::size_t>(slot);
+      plus[terms] = sums - start;
+      minus[terms] = sums - end;
+      ++terms;
+    }
+  };
+  const int slotOfFirst = static_cast<int>((yTop - jFirst) % kernelHeight);
+  const int jWrap = std::min(jEnd, jFirst + slotOfFirst + 1);
+  gather(jFirst, jWrap, slotOfFirst);
+  gather(jWrap, jEnd, kernelHeight - 1);
   if (terms == 0) return;
   const long long left = std::max<long long>(static_cast<long long>(origin.x) + lo, 0);
   const long long right = std::min<long long>(static_cast<long long>(origin.x) + hi, targetWidth);
