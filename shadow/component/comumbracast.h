@@ -83,8 +83,10 @@ class CComUmbracast : public IComUmbracast {
   //
   // A new kernel from the current parameters: the floor kernel for
   // SHADOW_FLOOR, the wall kernel otherwise. It neither owns target nor
-  // object; the caller owns and deletes the kernel.
-  CKernel* CreateKernel(CSheet<short>& target, const CAlphaChannel& object) const;
+  // object; the caller owns and deletes the kernel. A wall kernel takes
+  // keptDisc's weights when they are for its blur, and leaves its own there
+  // when they are not (keptDisc may be null).
+  CKernel* CreateKernel(CSheet<short>& target, const CAlphaChannel& object, CKeptWallDisc* keptDisc = nullptr) const;
   // Feeds every pixel of object, top row first, to kernel as coverage.
   void ScanObject(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernel& kernel) const;
   // Raises "CComUmbracast::CheckInputPtrs()\n\nOne or more input pointers

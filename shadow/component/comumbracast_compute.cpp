@@ -91,7 +91,8 @@ HRESULT STDMETHODCALLTYPE CComUmbracast::FitObject(CIntPair* objectWidHei, CIntP
     // The fit reads only parameters: an empty object and an empty target.
     const CAlphaChannel noObject;
     CSheet<short> noTarget;
-    const std::unique_ptr<CKernel> kernel(CreateKernel(noTarget, noObject));
+    CRenderSheet scratch(m_scratch);
+    const std::unique_ptr<CKernel> kernel(CreateKernel(noTarget, noObject, scratch.KeptWallDisc()));
     CIntPair size;
     CIntPair offset;
     kernel->FitObject(size, offset, area);
@@ -110,7 +111,8 @@ HRESULT STDMETHODCALLTYPE CComUmbracast::GetShadowRect(CIntPair* shadowWidHei, C
     object.SetReference(*objectPixels, **objectWidHei, **objectPosition, m_alphaInverted, m_bottomUp);
     // The measuring kernel never writes to its target.
     CSheet<short> noTarget;
-    const std::unique_ptr<CKernel> kernel(CreateKernel(noTarget, object));
+    CRenderSheet scratch(m_scratch);
+    const std::unique_ptr<CKernel> kernel(CreateKernel(noTarget, object, scratch.KeptWallDisc()));
     CIntPair widHei;
     CIntPair position;
     kernel->GetShadowRect(widHei, position, object);
@@ -143,7 +145,7 @@ HRESULT STDMETHODCALLTYPE CComUmbracast::RenderShadow(unsigned char** shadowPixe
     const CIntPair shadowSize = destination.GetDimensions();
     std::unique_ptr<CKernel> kernel;
     if (objectSize.x > 0 && objectSize.y > 0) {
-      kernel.reset(CreateKernel(renderSheet.Unsized(), source));
+      kernel.reset(CreateKernel(renderSheet.Unsized(), source, renderSheet.KeptWallDisc()));
       // Where the fast scan finishes the shadow row by row, each row goes
       // into the pixmap as it is finished, and no sheet is needed. It
       // declines before writing anything. A shadow pixmap whose bytes would
@@ -175,10 +177,20 @@ HRESULT STDMETHODCALLTYPE CComUmbracast::RenderShadow(unsigned char** shadowPixe
   });
 }
 
-CKernel* CComUmbracast::CreateKernel(CSheet<short>& target, const CAlphaChannel& object) const {
+CKernel* CComUmbracast::CreateKernel(CSheet<short>& target, const CAlphaChannel& object,
+                                     CKeptWallDisc* keptDisc) const {
   if (m_shadowType == SHADOW_FLOOR)
     return new CKernelFloor(m_opacity, m_blur, m_angle, m_scale, &target, object, m_baseline);
-  return new CKernelWall(m_opacity, m_blur, m_offset, &target);
+  if (keptDisc != nullptr && keptDisc->blur == m_blur)
+    return new CKernelWall(m_opacity, m_blur, m_offset, &target, keptDisc->weights);
+  std::unique_ptr<CKernelWall> kernel(new CKernelWall(m_opacity, m_blur, m_offset, &target));
+  if (keptDisc != nullptr) {
+    // Marked as none while it is copied: a failed copy leaves nothing kept.
+    keptDisc->blur = -1;
+    keptDisc->weights = kernel->GetWeights();
+    keptDisc->blur = m_blur;
+  }
+  return kernel.release();
 }
 
 void CComUmbracast::ScanObject(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernel& kernel) const {

@@ -4,7 +4,9 @@
 // faulted in page by page on every call (a large sheet comes straight from
 // the system on both targets, and goes back to it when freed); and the
 // floor kernel's row kernels, so that a floor shadow with the inputs of the
-// last one does not build them again (row_kernel_store.h).
+// last one does not build them again (row_kernel_store.h); and the wall
+// kernel's disc of the last blur, which every measuring and rendering call
+// on a wall shadow would otherwise work out again (n x n square roots).
 //
 // The object is free-threaded: two threads may render on one object at the
 // same time. The held sheet and row kernels go together to one rendering at
@@ -14,6 +16,12 @@
 #include "platform/threads.h"
 #include "shadow/kernels/row_kernel_store.h"
 #include "shadow/raster/sheet.h"
+
+// The weights of the wall kernel for one blur, as CKernelWall builds them.
+struct CKeptWallDisc {
+  int blur = -1;  // below 0: none kept
+  CSheet<float> weights;
+};
 
 class CRenderScratch {
  public:
@@ -28,10 +36,13 @@ class CRenderScratch {
   virtual void GiveBack(CSheet<short>* sheet);
   // The kept row kernels; for the borrower of the sheet only.
   CRowKernelStore& RowKernelsOfBorrower() { return m_rowKernels; }
+  // The kept wall disc; for the borrower of the sheet only.
+  CKeptWallDisc& WallDiscOfBorrower() { return m_wallDisc; }
 
  private:
   CSheet<short> m_sheet;
   CRowKernelStore m_rowKernels;
+  CKeptWallDisc m_wallDisc;
   volatile long m_lent;  // 1 while lent out; interlocked operations only
 };
 
@@ -56,6 +67,8 @@ class CRenderSheet {
   // The held row kernels when the held sheet came with them, else null
   // (the rendering builds its own).
   CRowKernelStore* KeptRowKernels() { return m_held != nullptr ? &m_scratch.RowKernelsOfBorrower() : nullptr; }
+  // Likewise the kept wall disc.
+  CKeptWallDisc* KeptWallDisc() { return m_held != nullptr ? &m_scratch.WallDiscOfBorrower() : nullptr; }
 
  private:
   CRenderScratch& m_scratch;

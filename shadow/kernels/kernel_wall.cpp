@@ -17,6 +17,17 @@ CKernelWall::CKernelWall(float opacity, int blur, const CIntPair& offset, CSheet
   BuildKernel(m_weights, blur);
 }
 
+CKernelWall::CKernelWall(float opacity, int blur, const CIntPair& offset, CSheet<short>* target,
+                         const CSheet<float>& disc)
+    : CKernel(target),
+      m_placement(INTPAIR_ZERO),
+      m_rowStartX(0),
+      m_opacity(opacity),
+      m_blur(blur),
+      m_offset(offset) {
+  m_weights = disc;
+}
+
 CKernelWall::CKernelWall(const CKernelWall& other) : CKernel(other) { CopyParameters(other); }
 
 CKernelWall& CKernelWall::operator=(const CKernelWall& other) {

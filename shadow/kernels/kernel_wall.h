@@ -13,6 +13,10 @@ class CKernelWall : public CKernel {
   // opacity 0..1, blur 0..31, offset -32..32 per component: the shadower
   // object keeps the parameters in range.
   CKernelWall(float opacity, int blur, const CIntPair& offset, CSheet<short>* target);
+  // The same kernel with disc as its weights: the weights BuildKernel makes
+  // for blur, kept from an earlier kernel (GetWeights) so that they are not
+  // worked out again.
+  CKernelWall(float opacity, int blur, const CIntPair& offset, CSheet<short>* target, const CSheet<float>& disc);
   CKernelWall(const CKernelWall& other);
   CKernelWall& operator=(const CKernelWall& other);
   ~CKernelWall() override;

@@ -172,6 +172,47 @@ TEST(ComputeRenderShadow, AFloorShadowAfterOthersIsAFreshObjectsShadow) {
   }
 }
 
+// A wall shadow on an object that measured and rendered others before it
+// (the object keeps the last blur's disc and takes it for the same blur)
+// has the size, the place and the bytes of the same shadow on a fresh
+// object, after a floor shadow too.
+TEST(ComputeRenderShadow, AWallShadowAfterOthersIsAFreshObjectsShadow) {
+  const int blurs[] = {31, 31, 7, 31, 0, 30, 31, 1, 31};
+  auto makeObject = [] {
+    ClientPixmap object(40, 30, CIntPair(3, -2));
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const double d = std::hypot(x - 20.0, y - 15.0);
+        object.bytes[(static_cast<size_t>(y) * 40 + x) * 4 + 3] =
+            static_cast<unsigned char>(d < 9 ? 255 : d < 12 ? static_cast<int>(255 * (12 - d) / 3) : 0);
+      }
+    return object;
+  };
+  CComUmbracast kept;
+  for (int round = 0; round < 2; ++round) {
+    for (int blur : blurs) {
+      ClientPixmap object = makeObject();
+      CComUmbracast fresh;
+      SetWall(fresh, CComUmbracast::SHADOW_WALL, 0.7f, blur, CIntPair(4, -3));
+      SetWall(kept, CComUmbracast::SHADOW_WALL, 0.7f, blur, CIntPair(4, -3));
+      HRESULT freshResult = E_NOTIMPL, keptResult = E_NOTIMPL;
+      const ClientPixmap expected = RenderFitted(fresh, object, &freshResult);
+      const ClientPixmap actual = RenderFitted(kept, object, &keptResult);
+      ASSERT_EQ(freshResult, S_OK);
+      ASSERT_EQ(keptResult, S_OK);
+      ASSERT_EQ(actual.widHei, expected.widHei) << "round " << round << " blur " << blur;
+      ASSERT_EQ(actual.position, expected.position) << "round " << round << " blur " << blur;
+      ASSERT_EQ(actual.bytes, expected.bytes) << "round " << round << " blur " << blur;
+    }
+    // A floor shadow between the rounds.
+    SetFloor(kept, 0.8f, 9, 30, 0.5f, 1.0f);
+    ClientPixmap object = makeObject();
+    HRESULT hr = E_NOTIMPL;
+    RenderFitted(kept, object, &hr);
+    ASSERT_EQ(hr, S_OK);
+  }
+}
+
 TEST(ComputeRenderShadow, ShadowTypeSevenRendersTheWallShadow) {
   ClientPixmap object(6, 5, CIntPair(3, 4));
   object.SetAlphas({0, 0, 255, 255, 0, 0,  //
