@@ -8,24 +8,24 @@
 #include "shadow/raster/component_error.h"
 
 CKernelWall::CKernelWall(float opacity, int blur, const CIntPair& offset, CSheet<short>* target)
-    : CKernel(target),
-      m_placement(INTPAIR_ZERO),
-      m_rowStartX(0),
-      m_opacity(opacity),
-      m_blur(blur),
-      m_offset(offset) {
-  BuildKernel(m_weights, blur);
-}
+    : CKernelWall(opacity, blur, offset, target, static_cast<const CSheet<float>*>(nullptr)) {}
 
 CKernelWall::CKernelWall(float opacity, int blur, const CIntPair& offset, CSheet<short>* target,
                          const CSheet<float>& disc)
+    : CKernelWall(opacity, blur, offset, target, &disc) {}
+
+CKernelWall::CKernelWall(float opacity, int blur, const CIntPair& offset, CSheet<short>* target,
+                         const CSheet<float>* disc)
     : CKernel(target),
       m_placement(INTPAIR_ZERO),
       m_rowStartX(0),
       m_opacity(opacity),
       m_blur(blur),
       m_offset(offset) {
-  m_weights = disc;
+  if (disc != nullptr)
+    m_weights = *disc;
+  else
+    BuildKernel(m_weights, blur);
 }
 
 CKernelWall::CKernelWall(const CKernelWall& other) : CKernel(other) { CopyParameters(other); }

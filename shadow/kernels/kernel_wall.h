@@ -45,6 +45,10 @@ class CKernelWall : public CKernel {
   float GetOpacity() const { return m_opacity; }
 
  protected:
+  // Both public constructors: the weights copied from disc, or built when
+  // it is null.
+  CKernelWall(float opacity, int blur, const CIntPair& offset, CSheet<short>* target, const CSheet<float>* disc);
+
   CIntPair m_placement;  // target coordinates of weight (0, 0) for the current pixel
   int m_rowStartX;       // m_placement.x of the current row's first pixel
   float m_opacity;       // multiplies every deposited coverage

@@ -106,6 +106,20 @@ TEST(ComputeRenderShadow, FloorShadowOfOnePixelIsTheUpperHalfOfACone) {
   EXPECT_EQ(PixelAt(shadow, 5, 4) >> 24, 9u);  // 16383.5 x 0.0772 = 1264, / 128
 }
 
+// The fitted shadow of object on kept and on fresh: the same size, place
+// and bytes.
+void ExpectTheSameShadow(CComUmbracast& kept, CComUmbracast& fresh, ClientPixmap& object,
+                         const testing::Message& where) {
+  HRESULT freshResult = E_NOTIMPL, keptResult = E_NOTIMPL;
+  const ClientPixmap expected = RenderFitted(fresh, object, &freshResult);
+  const ClientPixmap actual = RenderFitted(kept, object, &keptResult);
+  ASSERT_EQ(freshResult, S_OK) << where;
+  ASSERT_EQ(keptResult, S_OK) << where;
+  EXPECT_EQ(actual.widHei, expected.widHei) << where;
+  EXPECT_EQ(actual.position, expected.position) << where;
+  EXPECT_EQ(actual.bytes, expected.bytes) << where;
+}
+
 // A floor shadow on an object that rendered others before it (the object
 // keeps the last one's row kernels and takes them when the inputs are the
 // same) has the bytes of the same shadow on a fresh object: A, A again, B,
@@ -156,12 +170,7 @@ TEST(ComputeRenderShadow, AFloorShadowAfterOthersIsAFreshObjectsShadow) {
       CComUmbracast fresh;
       SetFloor(fresh, 0.8f, s.blur, s.angle, s.scale, s.baseline);
       SetFloor(kept, 0.8f, s.blur, s.angle, s.scale, s.baseline);
-      HRESULT freshResult = E_NOTIMPL, keptResult = E_NOTIMPL;
-      const ClientPixmap expected = RenderFitted(fresh, object, &freshResult);
-      const ClientPixmap actual = RenderFitted(kept, object, &keptResult);
-      ASSERT_EQ(freshResult, S_OK);
-      ASSERT_EQ(keptResult, S_OK);
-      ASSERT_EQ(actual.bytes, expected.bytes) << "round " << round << " shadow " << i;
+      ExpectTheSameShadow(kept, fresh, object, testing::Message() << "round " << round << " shadow " << i);
     }
     // A wall shadow between the rounds renders without the row kernels.
     SetWall(kept, CComUmbracast::SHADOW_WALL, 0.8f, 9, CIntPair(3, 3));
@@ -195,14 +204,7 @@ TEST(ComputeRenderShadow, AWallShadowAfterOthersIsAFreshObjectsShadow) {
       CComUmbracast fresh;
       SetWall(fresh, CComUmbracast::SHADOW_WALL, 0.7f, blur, CIntPair(4, -3));
       SetWall(kept, CComUmbracast::SHADOW_WALL, 0.7f, blur, CIntPair(4, -3));
-      HRESULT freshResult = E_NOTIMPL, keptResult = E_NOTIMPL;
-      const ClientPixmap expected = RenderFitted(fresh, object, &freshResult);
-      const ClientPixmap actual = RenderFitted(kept, object, &keptResult);
-      ASSERT_EQ(freshResult, S_OK);
-      ASSERT_EQ(keptResult, S_OK);
-      ASSERT_EQ(actual.widHei, expected.widHei) << "round " << round << " blur " << blur;
-      ASSERT_EQ(actual.position, expected.position) << "round " << round << " blur " << blur;
-      ASSERT_EQ(actual.bytes, expected.bytes) << "round " << round << " blur " << blur;
+      ExpectTheSameShadow(kept, fresh, object, testing::Message() << "round " << round << " blur " << blur);
     }
     // A floor shadow between the rounds.
     SetFloor(kept, 0.8f, 9, 30, 0.5f, 1.0f);
