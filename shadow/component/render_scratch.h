@@ -9,9 +9,9 @@
 // on a wall shadow would otherwise work out again (n x n square roots).
 //
 // The object is free-threaded: two threads may render on one object at the
-// same time. The held sheet and row kernels go together to one rendering at
-// a time; a rendering that finds them lent out uses a sheet of its own and
-// builds its row kernels for that call, as if nothing were held.
+// same time. The held sheet, row kernels and wall disc go together to one
+// call at a time; a call that finds them lent out uses a sheet of its own
+// and builds its row kernels and disc for itself, as if nothing were held.
 #pragma once
 #include "platform/threads.h"
 #include "shadow/kernels/row_kernel_store.h"
