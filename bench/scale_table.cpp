@@ -96,6 +96,7 @@ struct ScaleMeasurement {
   ShadowSettings other;
   std::unique_ptr<CShadowJob> job;
   std::size_t shadowPixels;
+  FloorBuffers* floorBuffers;  // those of its size
   std::vector<double> render, floorLoop, cold;
 };
 
@@ -143,19 +144,18 @@ bool RunScaleTable(const ShadowerFactory& factory, const char* label) {
       m.job.reset(new CShadowJob(shadower, object, size, size, *shadow.settings));
       const CIntPair shadowSize = m.job->GetShadowWidHei();
       m.shadowPixels = static_cast<std::size_t>(shadowSize.x) * static_cast<std::size_t>(shadowSize.y);
+      m.floorBuffers = &buffers;  // floorBuffers is sized once, above
       if (buffers.out.size() < m.shadowPixels) buffers.out.assign(m.shadowPixels, 0);
       measurements.push_back(std::move(m));
     }
   }
   for (int sample = 0; sample < SCALE_SAMPLES; ++sample) {
-    for (std::size_t i = 0; i < measurements.size(); ++i) {
-      ScaleMeasurement& m = measurements[i];
-      FloorBuffers& buffers = floorBuffers[i / (sizeof(shadows) / sizeof(shadows[0]))];
+    for (ScaleMeasurement& m : measurements) {
       const int repeats = RepeatsFor(m.size);
       m.render.push_back(SampleMs(repeats, [&m] { m.job->Render(); }));
-      m.floorLoop.push_back(SampleMs(repeats, [&] { RunBandwidthFloor(buffers, m.shadowPixels); }));
+      m.floorLoop.push_back(SampleMs(repeats, [&m] { RunBandwidthFloor(*m.floorBuffers, m.shadowPixels); }));
+      // Leaves the job with its own settings again.
       m.cold.push_back(SampleFirstCallMs(repeats, *m.job, *m.settings, m.other));
-      m.job->Apply(*m.settings);
     }
   }
   for (const ScaleMeasurement& m : measurements) {
