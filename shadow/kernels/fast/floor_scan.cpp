@@ -14,7 +14,8 @@ const int FLOOR_SCRATCH_SPARE = 8;
 
 }  // namespace
 
-CFloorScan::CFloorScan(const CSpanOps& ops) : m_ops(ops), m_pixelDeposits(), m_pixelWeights() {}
+CFloorScan::CFloorScan(const CSpanOps& ops)
+    : m_ops(ops), m_pixelDeposits(), m_pixelWeights(), m_heldFirst(0), m_heldEnd(0) {}
 
 CFloorScan::~CFloorScan() {}
 
@@ -47,9 +48,8 @@ bool CFloorScan::Scan(const CIntPair& shadowPosition, const CAlphaChannel& objec
   const CAttachedRowKernels attached(kernel, keptRowKernels);
   kernel.Begin(shadowPosition, object.GetPosition());
   // The top row has the widest kernel but for a column of remainder.
-  const std::size_t scratch = static_cast<std::size_t>(kernel.GetRowWeights().width) + FLOOR_SCRATCH_SPARE;
-  m_amounts.reserve(scratch);
-  m_ramp.reserve(scratch);
+  m_amounts.reserve(static_cast<std::size_t>(kernel.GetRowWeights().width) + FLOOR_SCRATCH_SPARE);
+  m_heldFirst = m_heldEnd = 0;
   for (int y = 0; y < height; ++y) {
     // Read per row: a kept row's weights lie in the store, a built one's in
     // the kernel.
@@ -58,6 +58,11 @@ bool CFloorScan::Scan(const CIntPair& shadowPosition, const CAlphaChannel& objec
       DepositRow(target, weights, kernel.GetPlacement(), rows.GetRow(y), rows.GetWidth(), rows.GetMask());
     kernel.NextRow();
   }
+  // The rows held as differences back as values.
+  std::uint16_t* elements = reinterpret_cast<std::uint16_t*>(target.GetElements());
+  const int targetWidth = target.GetWidth();
+  for (int y = m_heldFirst; y < m_heldEnd; ++y)
+    m_ops.PrefixSum(elements + static_cast<std::size_t>(y) * static_cast<std::size_t>(targetWidth), targetWidth, 0);
   return true;
 }
 
@@ -81,10 +86,8 @@ void CFloorScan::DepositRow(CSheet<short>& target, const CRowWeights& weights, c
   const int jEnd =
       static_cast<int>(std::min<long long>(kernelHeight, static_cast<long long>(targetHeight) - placement.y));
   if (jFirst >= jEnd) return;
-  if (m_amounts.size() < static_cast<std::size_t>(kernelWidth)) {
-    m_amounts.resize(static_cast<std::size_t>(kernelWidth));
-    m_ramp.resize(static_cast<std::size_t>(kernelWidth));
-  }
+  if (m_amounts.size() < static_cast<std::size_t>(kernelWidth)) m_amounts.resize(static_cast<std::size_t>(kernelWidth));
+  HoldAsDifferences(target, placement.y + jFirst, placement.y + jEnd);
   std::uint16_t* elements = reinterpret_cast<std::uint16_t*>(target.GetElements());
   const float* weightElements = weights.elements;
 
@@ -95,28 +98,25 @@ void CFloorScan::DepositRow(CSheet<short>& target, const CRowWeights& weights, c
     const unsigned char a = alpha[static_cast<std::ptrdiff_t>(x) * OBJECT_PIXEL_STEP];
     const int end = x + m_ops.FindRunEnd(pixels + static_cast<std::ptrdiff_t>(x) * OBJECT_PIXEL_STEP, width - x);
     const long long left = static_cast<long long>(placement.x) + x;  // target column of the run's first copy
-    const bool onTarget = left < targetWidth && left + (end - x) + kernelWidth > 0;
     const int length = end - x;
-    // Whether every cell the run reaches lies on the target's columns, so
-    // that it goes over all its weight rows in one span operation, without
-    // clipping.
-    const bool inside = left >= 0 && left + (length - 1) + kernelWidth <= targetWidth;
-    std::uint16_t* first =
-        elements + static_cast<std::size_t>(placement.y + jFirst) * static_cast<std::size_t>(targetWidth) + left;
-    const float* firstWeights = weightElements + static_cast<std::ptrdiff_t>(jFirst) * kernelWidth;
-    if (m_pixelDeposits[a] && onTarget && inside && length <= FLOOR_DIRECT_RUN_MAX) {
-      for (int k = 0; k < length; ++k)
-        m_ops.AddScaledRows(first + k, targetWidth, firstWeights, kernelWidth, jEnd - jFirst, m_pixelWeights[a],
-                            kernelWidth);
-    } else if (m_pixelDeposits[a] && onTarget && inside) {
-      m_ops.AddRunRows(first, targetWidth, firstWeights, kernelWidth, jEnd - jFirst, m_pixelWeights[a], kernelWidth,
-                       length, m_ramp.data());
+    // A run whose differences all lie left of column 0 adds its amounts
+    // there and takes them off again.
+    const bool onTarget = left < targetWidth && left + length + kernelWidth > 0;
+    // Whether every difference the run makes, up to column
+    // left + length + kernelWidth - 1, lies on the target's columns, so that
+    // it goes over all its weight rows in one span operation, unclipped.
+    const bool inside = left >= 0 && left + length + kernelWidth <= targetWidth;
+    if (m_pixelDeposits[a] && onTarget && inside) {
+      std::uint16_t* first =
+          elements + static_cast<std::size_t>(placement.y + jFirst) * static_cast<std::size_t>(targetWidth) + left;
+      m_ops.AddRunDifferences(first, targetWidth, weightElements + static_cast<std::ptrdiff_t>(jFirst) * kernelWidth,
+                              kernelWidth, jEnd - jFirst, m_pixelWeights[a], kernelWidth, length);
     } else if (m_pixelDeposits[a] && onTarget) {
       for (int j = jFirst; j < jEnd; ++j) {
         std::uint16_t* row =
             elements + static_cast<std::size_t>(placement.y + j) * static_cast<std::size_t>(targetWidth);
         DepositRun(row, targetWidth, weightElements + static_cast<std::ptrdiff_t>(j) * kernelWidth, kernelWidth, left,
-                   end - x, m_pixelWeights[a]);
+                   length, m_pixelWeights[a]);
       }
     }
     x = end;
@@ -128,28 +128,19 @@ void CFloorScan::DepositRow(CSheet<short>& target, const CRowWeights& weights, c
 
 void CFloorScan::DepositRun(std::uint16_t* targetRow, int targetWidth, const float* weightRow, int kernelWidth,
                             long long x, int length, float weight) {
-  if (length <= FLOOR_DIRECT_RUN_MAX) {
-    std::uint16_t* amounts = m_amounts.data();
-    m_ops.ScaleWeights(amounts, weightRow, weight, kernelWidth);
-    for (int k = 0; k < length; ++k) AddClipped(targetRow, targetWidth, x + k, amounts, kernelWidth, false);
-    return;
-  }
-  // Cell x + d receives the amounts i with d - length < i <= d: the running
-  // sum up to d while d < kernelWidth - 1, the total from there to the
-  // run's last copy, minus the running sum up to d - length after it.
-  std::uint16_t* ramp = m_ramp.data();
-  m_ops.ScaleWeights(ramp, weightRow, weight, kernelWidth);
-  const std::uint16_t sum = m_ops.PrefixSum(ramp, kernelWidth, 0);
-  const int rampLength = kernelWidth - 1;
-  AddClipped(targetRow, targetWidth, x, ramp, rampLength, false);
-  const long long flatLo = std::max<long long>(x + rampLength, 0);
-  const long long flatHi = std::min<long long>(x + rampLength + length, targetWidth);
-  if (flatLo < flatHi) m_ops.AddConstant(targetRow + flatLo, sum, static_cast<int>(flatHi - flatLo));
-  AddClipped(targetRow, targetWidth, x + length, ramp, rampLength, true);
+  std::uint16_t* amounts = m_amounts.data();
+  m_ops.ScaleWeights(amounts, weightRow, weight, kernelWidth);
+  AddClipped(targetRow, targetWidth, x, amounts, kernelWidth, false);
+  AddClipped(targetRow, targetWidth, x + length, amounts, kernelWidth, true);
 }
 
 void CFloorScan::AddClipped(std::uint16_t* row, int rowWidth, long long x, const std::uint16_t* values, int count,
                             bool subtract) const {
+  // The differences left of column 0, summed into it.
+  const long long leftOfRow = std::min<long long>(std::max<long long>(-x, 0), count);
+  std::uint16_t spill = 0;
+  for (long long k = 0; k < leftOfRow; ++k) spill = static_cast<std::uint16_t>(spill + values[k]);
+  if (leftOfRow > 0) row[0] = static_cast<std::uint16_t>(subtract ? row[0] - spill : row[0] + spill);
   const long long lo = std::max<long long>(x, 0);
   const long long hi = std::min<long long>(x + count, rowWidth);
   if (lo >= hi) return;
@@ -158,4 +149,17 @@ void CFloorScan::AddClipped(std::uint16_t* row, int rowWidth, long long x, const
     m_ops.SubtractRow(row + lo, first, static_cast<int>(hi - lo));
   else
     m_ops.AddRow(row + lo, first, static_cast<int>(hi - lo));
+}
+
+void CFloorScan::HoldAsDifferences(CSheet<short>& target, int first, int end) {
+  if (first >= end) return;
+  if (m_heldFirst >= m_heldEnd) m_heldFirst = m_heldEnd = first;
+  std::uint16_t* elements = reinterpret_cast<std::uint16_t*>(target.GetElements());
+  const std::size_t width = static_cast<std::size_t>(target.GetWidth());
+  for (int y = first; y < m_heldFirst; ++y)
+    m_ops.ToDifferences(elements + static_cast<std::size_t>(y) * width, target.GetWidth());
+  for (int y = m_heldEnd; y < end; ++y)
+    m_ops.ToDifferences(elements + static_cast<std::size_t>(y) * width, target.GetWidth());
+  m_heldFirst = std::min(m_heldFirst, first);
+  m_heldEnd = std::max(m_heldEnd, end);
 }

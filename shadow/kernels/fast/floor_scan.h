@@ -4,12 +4,17 @@
 // column per pixel. A run of pixels with the same alpha therefore deposits
 // shifted copies of one table of amounts (weight x weight element,
 // truncated), and along each weight row the sum of L copies shifted by
-// 0 .. L - 1 is a rising ramp (the running sum of the amounts), the row's
-// total over the middle, and the same ramp subtracted where the run ends:
-// O(L + kernel width) per weight row instead of O(L x kernel width). The
-// sums are modulo 65536, so regrouping gives the reference's bits; clipping
-// at the target's edges is done per added span, cell by cell as the
-// reference clips. Transparent pixels cost nothing.
+// 0 .. L - 1 is a rising ramp, the row's total over the middle, and the
+// same ramp taken off where the run ends. The scan holds the target rows it
+// deposits into as differences along the row (each cell minus its left
+// neighbour) while it runs: there the run is its amounts added where it
+// starts and subtracted where it ends, O(kernel width) per weight row
+// whatever the run's length, and each row is summed back once at the end.
+// The sums are modulo 65536, so regrouping gives the reference's bits.
+// Clipping at the target's edges keeps what the reference keeps: a cell
+// left of column 0 changes every cell of the row from column 0 on, so in
+// differences it goes to column 0; one right of the last column changes
+// none. Transparent pixels cost nothing.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -23,10 +28,6 @@
 
 class CFloorScan {
  public:
-  // Runs this short or shorter are splatted copy by copy: a ramp costs two
-  // table-wide passes, so a copy per pixel is cheaper up to about there.
-  static constexpr int FLOOR_DIRECT_RUN_MAX = 3;
-
   explicit CFloorScan(const CSpanOps& ops);
   virtual ~CFloorScan();
 
@@ -45,16 +46,21 @@ class CFloorScan {
   virtual void DepositRow(CSheet<short>& target, const CRowWeights& weights, const CIntPair& placement,
                           const unsigned char* alpha, int width, unsigned char mask);
   // Deposits length pixels of one weight, the first placed at target column
-  // x, into one target row, for one weight row.
+  // x, into one target row held as differences, for one weight row.
   virtual void DepositRun(std::uint16_t* targetRow, int targetWidth, const float* weightRow, int kernelWidth,
                           long long x, int length, float weight);
-  // row[x + k] += values[k] (or -=), for the k whose cell lies on the row.
+  // The differences' row[x + k] += values[k] (or -=) for k < count, clipped
+  // to the row as its cells would be.
   virtual void AddClipped(std::uint16_t* row, int rowWidth, long long x, const std::uint16_t* values, int count,
                           bool subtract) const;
+  // Makes target rows first .. end - 1 differences, with every row between
+  // them and the rows already held: the rows held stay one stretch.
+  virtual void HoldAsDifferences(CSheet<short>& target, int first, int end);
 
   const CSpanOps& m_ops;
   bool m_pixelDeposits[256];  // false: AddCoverage deposits nothing for this byte
   float m_pixelWeights[256];
   std::vector<std::uint16_t> m_amounts;  // one weight row times a run's weight
-  std::vector<std::uint16_t> m_ramp;     // its running sums
+  int m_heldFirst;                       // the target rows held as differences
+  int m_heldEnd;
 };

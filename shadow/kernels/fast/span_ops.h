@@ -47,21 +47,18 @@ class CSpanOps {
   // weight x weights[k] in double precision, truncated toward zero to an
   // int, kept modulo 65536.
   virtual void ScaleWeights(std::uint16_t* values, const float* weights, float weight, int count) const = 0;
-  // One pixel's splat, ScaleWeights and AddRow in one: for each of rows
-  // weight rows j, target row j (targetStride elements after row j - 1)
-  // gets += the amounts of weights row j (weightStride floats on), count
-  // elements of each.
-  virtual void AddScaledRows(std::uint16_t* target, std::ptrdiff_t targetStride, const float* weights,
-                             int weightStride, int rows, float weight, int count) const = 0;
-  // A run's deposit, as CFloorScan::DepositRun makes it, over rows weight
-  // rows in one call: per row the amounts of count weights at weight, their
-  // running sums (in ramp, count elements of scratch) added from target
-  // column 0, their total over the length columns from count - 1 and the
-  // running sums subtracted from column length. Every cell it reaches,
-  // up to column length + count - 2, must lie on the row.
-  virtual void AddRunRows(std::uint16_t* target, std::ptrdiff_t targetStride, const float* weights,
-                          int weightStride, int rows, float weight, int count, int length,
-                          std::uint16_t* ramp) const = 0;
+  // A run's deposit in differences along the row (each cell holding its
+  // value minus its left neighbour's, as CFloorScan holds its target): for
+  // each of rows weight rows j, target row j (targetStride elements after
+  // row j - 1) gets the amounts of weights row j (weightStride floats on,
+  // count of them) added from column 0 and subtracted from column length.
+  // length is at least 1; every cell it reaches, up to column
+  // length + count - 1, must lie on the row.
+  virtual void AddRunDifferences(std::uint16_t* target, std::ptrdiff_t targetStride, const float* weights,
+                                 int weightStride, int rows, float weight, int count, int length) const = 0;
+  // values[k] -= values[k - 1] for k = count - 1 down to 1, each with the
+  // value before the call: the inverse of PrefixSum with carry 0.
+  virtual void ToDifferences(std::uint16_t* values, int count) const = 0;
   // A finished row of accumulation elements as count shadow pixels (4
   // bytes each): pixel k becomes the little-endian word (a << 24) ^ mask,
   // a = elements[k] >> 7 limited to 255, as SetElementsFromSheet writes it.

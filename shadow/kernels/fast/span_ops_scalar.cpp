@@ -64,27 +64,23 @@ void CSpanOpsScalar::ScaleWeights(std::uint16_t* values, const float* weights, f
   for (int k = 0; k < count; ++k) values[k] = ScaledWeight(w, weights[k]);
 }
 
-void CSpanOpsScalar::AddScaledRows(std::uint16_t* target, std::ptrdiff_t targetStride, const float* weights,
-                                   int weightStride, int rows, float weight, int count) const {
+void CSpanOpsScalar::AddRunDifferences(std::uint16_t* target, std::ptrdiff_t targetStride, const float* weights,
+                                       int weightStride, int rows, float weight, int count, int length) const {
   const double w = weight;
   for (int j = 0; j < rows; ++j) {
     std::uint16_t* row = target + j * targetStride;
+    std::uint16_t* end = row + length;
     const float* weightRow = weights + static_cast<std::ptrdiff_t>(j) * weightStride;
-    for (int k = 0; k < count; ++k) row[k] = static_cast<std::uint16_t>(row[k] + ScaledWeight(w, weightRow[k]));
+    for (int k = 0; k < count; ++k) {
+      const std::uint16_t amount = ScaledWeight(w, weightRow[k]);
+      row[k] = static_cast<std::uint16_t>(row[k] + amount);
+      end[k] = static_cast<std::uint16_t>(end[k] - amount);
+    }
   }
 }
 
-void CSpanOpsScalar::AddRunRows(std::uint16_t* target, std::ptrdiff_t targetStride, const float* weights,
-                                int weightStride, int rows, float weight, int count, int length,
-                                std::uint16_t* ramp) const {
-  for (int j = 0; j < rows; ++j) {
-    std::uint16_t* row = target + j * targetStride;
-    CSpanOpsScalar::ScaleWeights(ramp, weights + static_cast<std::ptrdiff_t>(j) * weightStride, weight, count);
-    const std::uint16_t sum = CSpanOpsScalar::PrefixSum(ramp, count, 0);
-    CSpanOpsScalar::AddRow(row, ramp, count - 1);
-    CSpanOpsScalar::AddConstant(row + count - 1, sum, length);
-    CSpanOpsScalar::SubtractRow(row + length, ramp, count - 1);
-  }
+void CSpanOpsScalar::ToDifferences(std::uint16_t* values, int count) const {
+  for (int k = count - 1; k > 0; --k) values[k] = static_cast<std::uint16_t>(values[k] - values[k - 1]);
 }
 
 namespace {

@@ -26,10 +26,9 @@ class CSpanOpsScalar : public CSpanOps {
                    const std::uint16_t* table) const override;
   std::uint16_t PrefixSum(std::uint16_t* values, int count, std::uint16_t carry) const override;
   void ScaleWeights(std::uint16_t* values, const float* weights, float weight, int count) const override;
-  void AddScaledRows(std::uint16_t* target, std::ptrdiff_t targetStride, const float* weights, int weightStride,
-                     int rows, float weight, int count) const override;
-  void AddRunRows(std::uint16_t* target, std::ptrdiff_t targetStride, const float* weights, int weightStride,
-                  int rows, float weight, int count, int length, std::uint16_t* ramp) const override;
+  void AddRunDifferences(std::uint16_t* target, std::ptrdiff_t targetStride, const float* weights, int weightStride,
+                         int rows, float weight, int count, int length) const override;
+  void ToDifferences(std::uint16_t* values, int count) const override;
   void ConvertRow(unsigned char* pixels, const std::uint16_t* elements, int count, std::uint32_t mask) const override;
 };
 

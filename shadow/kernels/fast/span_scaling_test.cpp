@@ -85,22 +85,15 @@ TEST_P(SpanScalingTest, AmountsAreThePortableOnesInEveryRoundingMode) {
         ops->ScaleWeights(actual.data(), c.cells.data(), weight, count);
         EXPECT_EQ(actual, expected) << "ScaleWeights " << where;
 
-        std::vector<std::uint16_t> expectedTarget(target), actualTarget(target);
-        portable.AddScaledRows(expectedTarget.data(), targetStride, rowCells.data(), weightStride, rows, weight,
-                               count);
-        ops->AddScaledRows(actualTarget.data(), targetStride, rowCells.data(), weightStride, rows, weight, count);
-        EXPECT_EQ(actualTarget, expectedTarget) << "AddScaledRows " << where;
-
-        if (count >= 2) {
-          const int length = 1 + static_cast<int>(random() % 30);
-          std::vector<std::uint16_t> ramp(static_cast<std::size_t>(count));
-          expectedTarget = target;
-          actualTarget = target;
-          portable.AddRunRows(expectedTarget.data(), targetStride, rowCells.data(), weightStride, rows, weight, count,
-                              length, ramp.data());
-          ops->AddRunRows(actualTarget.data(), targetStride, rowCells.data(), weightStride, rows, weight, count,
-                          length, ramp.data());
-          EXPECT_EQ(actualTarget, expectedTarget) << "AddRunRows " << where << " length " << length;
+        // Runs of every length the SIMD variants make in one pass, and
+        // longer ones, whose two passes overlap or not.
+        for (int length : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 23, 40}) {
+          std::vector<std::uint16_t> expectedTarget(target), actualTarget(target);
+          portable.AddRunDifferences(expectedTarget.data(), targetStride, rowCells.data(), weightStride, rows, weight,
+                                     count, length);
+          ops->AddRunDifferences(actualTarget.data(), targetStride, rowCells.data(), weightStride, rows, weight, count,
+                                 length);
+          EXPECT_EQ(actualTarget, expectedTarget) << "AddRunDifferences " << where << " length " << length;
         }
         EXPECT_EQ(std::fegetround(), roundingMode) << "rounding mode left changed by " << where;
         std::fesetround(FE_TONEAREST);
