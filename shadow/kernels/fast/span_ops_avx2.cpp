@@ -51,6 +51,48 @@ struct CLanesAvx2 {
     return _mm256_testz_si256(guard, _mm256_set1_epi32(static_cast<int>(0xFFFF8000u))) != 0;
   }
 
+  // The floor's amounts sixteen at a time, as the 128-bit ones are eight
+  // at a time (span_ops_simd.inc's CEightAmounts). The packs work within
+  // each 128-bit half, and the lane shifts cross the halves through
+  // vperm2i128 and vpalignr.
+  struct WideAmounts {
+    using Block = __m256i;
+    static constexpr int SIZE = 16;
+    PAGEMINT_SPAN_TARGET static Block Scale(const float* weights, __m256 weight, __m256i& guard) {
+      const __m256i low = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_loadu_ps(weights), weight));
+      const __m256i high = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_loadu_ps(weights + 8), weight));
+      guard = _mm256_or_si256(guard, _mm256_or_si256(low, high));
+      return _mm256_permute4x64_epi64(_mm256_packs_epi32(low, high), 0xD8);
+    }
+    PAGEMINT_SPAN_TARGET static Block Load(const std::uint16_t* p) { return CLanesAvx2::Load(p); }
+    PAGEMINT_SPAN_TARGET static void Store(std::uint16_t* p, Block v) { CLanesAvx2::Store(p, v); }
+    PAGEMINT_SPAN_TARGET static Block Add(Block a, Block b) { return _mm256_add_epi16(a, b); }
+    PAGEMINT_SPAN_TARGET static Block Subtract(Block a, Block b) { return _mm256_sub_epi16(a, b); }
+    PAGEMINT_SPAN_TARGET static Block Zero() { return _mm256_setzero_si256(); }
+    template <int N>
+    PAGEMINT_SPAN_TARGET static Block ShiftUp(Block v, Block below) {
+      // [below's high half, v's low half] gives each half the lanes that
+      // come in from below it.
+      return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(below, v, 0x21), 16 - 2 * N);
+    }
+    template <int N>
+    PAGEMINT_SPAN_TARGET static Block ShiftDown(Block v) {
+      const __m256i above = _mm256_permute2x128_si256(v, v, 0x81);  // [v's high half, zeros]
+      return _mm256_alignr_epi8(above, v, 2 * N);
+    }
+    PAGEMINT_SPAN_TARGET static Block ShiftDownBy(Block v, int lanes) {
+      switch (lanes) {
+        case 1: return ShiftDown<1>(v);
+        case 2: return ShiftDown<2>(v);
+        case 3: return ShiftDown<3>(v);
+        case 4: return ShiftDown<4>(v);
+        case 5: return ShiftDown<5>(v);
+        case 6: return ShiftDown<6>(v);
+        default: return ShiftDown<7>(v);
+      }
+    }
+  };
+
   PAGEMINT_SPAN_TARGET static void ConvertBlock(unsigned char* pixels, const std::uint16_t* elements, Vector flip) {
     // As in SSE2, sixteen at a time; the packs and unpacks work within each
     // 128-bit half, so the halves are put back in order before the stores.

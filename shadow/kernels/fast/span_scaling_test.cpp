@@ -60,7 +60,7 @@ TEST_P(SpanScalingTest, AmountsAreThePortableOnesInEveryRoundingMode) {
   // Pixel weights as the scans make them (coverage 0 .. 32767 times an
   // opacity up to 1) and beyond: amounts past 32767 wrap modulo 65536.
   const float weights[] = {1.0f, 255.5f, 16448.0f, 32767.0f, 20000.25f, 65535.0f, 1048575.0f, -3000.5f, 0.0f};
-  const int counts[] = {1, 5, 7, 8, 9, 15, 16, 17, 31, 38, 67};
+  const int counts[] = {1, 5, 7, 8, 9, 12, 15, 16, 17, 26, 31, 38, 44, 67};
   for (const CSpanOps* ops : SimdVariants()) {
     for (float weight : weights)
       for (int count : counts) {
