@@ -7,7 +7,7 @@
 
 namespace {
 
-// Spare room in the scratch rows: a later row's kernel can be a column or
+// Spare room in the scratch row: a later row's kernel can be a column or
 // two wider than the first one (its sub-pixel remainder), and the scratch
 // is sized once, not per row.
 const int FLOOR_SCRATCH_SPARE = 8;
