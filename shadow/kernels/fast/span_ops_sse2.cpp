@@ -31,9 +31,15 @@ struct CLanesSse2 {
   PAGEMINT_SPAN_TARGET static Vector SplatWord(std::uint32_t value) { return _mm_set1_epi32(static_cast<int>(value)); }
   PAGEMINT_SPAN_TARGET static Weights SplatWeight(double weight) { return _mm_set1_pd(weight); }
 
+  // Four floats from anywhere, in one movdqu: tuned for the 32-bit build's
+  // processor, the compiler splits movups into two half loads.
+  PAGEMINT_SPAN_TARGET static __m128 LoadFour(const float* weights) {
+    return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
+  }
+
   // Four floats times weight, truncated to int32.
   PAGEMINT_SPAN_TARGET static __m128i ScaleFour(const float* weights, Weights weight) {
-    const __m128 f = _mm_loadu_ps(weights);
+    const __m128 f = LoadFour(weights);
     const __m128i low = _mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtps_pd(f), weight));
     const __m128i high = _mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(f, f)), weight));
     return _mm_unpacklo_epi64(low, high);
@@ -47,8 +53,8 @@ struct CLanesSse2 {
   // truncated to int32 and packed to 16 bits with signed saturation; the
   // int32 values are OR-ed into guard.
   PAGEMINT_SPAN_TARGET static __m128i ScaleEight(const float* weights, Scale weight, Guard& guard) {
-    const __m128i low = _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(weights), weight));
-    const __m128i high = _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(weights + 4), weight));
+    const __m128i low = _mm_cvttps_epi32(_mm_mul_ps(LoadFour(weights), weight));
+    const __m128i high = _mm_cvttps_epi32(_mm_mul_ps(LoadFour(weights + 4), weight));
     guard = _mm_or_si128(guard, _mm_or_si128(low, high));
     return _mm_packs_epi32(low, high);
   }
