@@ -85,7 +85,9 @@ void CFloorScan::DepositRow(CSheet<short>& target, const CRowWeights& weights, c
   const int jFirst = static_cast<int>(std::max<long long>(0, -static_cast<long long>(placement.y)));
   const int jEnd =
       static_cast<int>(std::min<long long>(kernelHeight, static_cast<long long>(targetHeight) - placement.y));
-  if (jFirst >= jEnd) return;
+  // A target without columns takes nothing (and has no column 0 for the
+  // differences left of it).
+  if (jFirst >= jEnd || targetWidth <= 0) return;
   if (m_amounts.size() < static_cast<std::size_t>(kernelWidth)) m_amounts.resize(static_cast<std::size_t>(kernelWidth));
   HoldAsDifferences(target, placement.y + jFirst, placement.y + jEnd);
   std::uint16_t* elements = reinterpret_cast<std::uint16_t*>(target.GetElements());
