@@ -27,8 +27,6 @@ class CSpanOps {
   virtual void AddRow(std::uint16_t* row, const std::uint16_t* values, int count) const = 0;
   // row[k] -= values[k].
   virtual void SubtractRow(std::uint16_t* row, const std::uint16_t* values, int count) const = 0;
-  // row[k] += value.
-  virtual void AddConstant(std::uint16_t* row, std::uint16_t value, int count) const = 0;
   // The first of count pixels (4 bytes each, alpha in byte 3) whose alpha
   // XOR mask is not 0; count when there is none.
   virtual int FindFirstCovered(const unsigned char* pixels, int count, unsigned char mask) const = 0;

@@ -80,17 +80,6 @@ struct CLanesAvx2 {
       const __m256i above = _mm256_permute2x128_si256(v, v, 0x81);  // [v's high half, zeros]
       return _mm256_alignr_epi8(above, v, 2 * N);
     }
-    PAGEMINT_SPAN_TARGET static Block ShiftDownBy(Block v, int lanes) {
-      switch (lanes) {
-        case 1: return ShiftDown<1>(v);
-        case 2: return ShiftDown<2>(v);
-        case 3: return ShiftDown<3>(v);
-        case 4: return ShiftDown<4>(v);
-        case 5: return ShiftDown<5>(v);
-        case 6: return ShiftDown<6>(v);
-        default: return ShiftDown<7>(v);
-      }
-    }
   };
 
   PAGEMINT_SPAN_TARGET static void ConvertBlock(unsigned char* pixels, const std::uint16_t* elements, Vector flip) {

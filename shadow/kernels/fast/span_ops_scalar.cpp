@@ -23,10 +23,6 @@ void CSpanOpsScalar::SubtractRow(std::uint16_t* row, const std::uint16_t* values
   for (int k = 0; k < count; ++k) row[k] = static_cast<std::uint16_t>(row[k] - values[k]);
 }
 
-void CSpanOpsScalar::AddConstant(std::uint16_t* row, std::uint16_t value, int count) const {
-  for (int k = 0; k < count; ++k) row[k] = static_cast<std::uint16_t>(row[k] + value);
-}
-
 int CSpanOpsScalar::FindFirstCovered(const unsigned char* pixels, int count, unsigned char mask) const {
   int k = 0;
   while (k < count && (pixels[static_cast<std::ptrdiff_t>(k) * 4 + SPAN_ALPHA_BYTE] ^ mask) == 0) ++k;

@@ -18,7 +18,6 @@ class CSpanOpsScalar : public CSpanOps {
                       int terms, int count) const override;
   void AddRow(std::uint16_t* row, const std::uint16_t* values, int count) const override;
   void SubtractRow(std::uint16_t* row, const std::uint16_t* values, int count) const override;
-  void AddConstant(std::uint16_t* row, std::uint16_t value, int count) const override;
   int FindFirstCovered(const unsigned char* pixels, int count, unsigned char mask) const override;
   int FindLastCovered(const unsigned char* pixels, int count, unsigned char mask) const override;
   int FindRunEnd(const unsigned char* pixels, int count) const override;
