@@ -35,7 +35,7 @@ measure() {
   "$root/tools/wine/run.sh" regsvr32 /u /s "$dll" || { echo "FAILED: regsvr32 /u /s $dll"; exit 1; }
 }
 
-measure dll-sse2 "$build/shadow/component/server/ComUmbracast.dll"
+measure dll-fast "$build/shadow/component/server/ComUmbracast.dll"
 baseline="$build/tests/cross_target/baseline/ComUmbracast.dll"
 if [[ -f "$baseline" ]]; then
   measure dll-x87 "$baseline"
@@ -44,6 +44,9 @@ else
 fi
 
 echo
-echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) CPUs; $(wine --version 2>/dev/null);" \
+# dll-fast is the widest span operations the processor has: AVX2 or SSE2.
+fast_ops=sse2
+grep -qw avx2 /proc/cpuinfo && fast_ops=avx2
+echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) CPUs (dll-fast runs $fast_ops); $(wine --version 2>/dev/null);" \
   "load average $load_before before the run, $(cut -d' ' -f1-3 /proc/loadavg) after"
 python3 "$root/bench/scale_table.py" "$results"

@@ -12,6 +12,12 @@
 
 bool ProcessorRunsSse2();
 
+// Whether this process runs AVX2 code: ProcessorRunsSse2, the processor has
+// AVX2, and the system saves the 256-bit registers (it has enabled XSAVE
+// and the YMM state in XCR0; Windows before 7 SP1 never does). Asked once,
+// while the program or library loads.
+bool ProcessorRunsAvx2();
+
 #if defined(PAGEMINT_X87_MATH)
 // SSE2 instructions and SSE2 scalar arithmetic for one function. SSE
 // registers hold floats and doubles at their own precision, so the values

@@ -5,7 +5,8 @@ check_instructions.py [--objdump PROGRAM] [--simd-functions] FILE...
 
 Disassembles every FILE and lists each function that uses an SSE register
 (xmm, ymm, zmm) or an SSE instruction that works on other registers
-(prefetch, fences, MXCSR, non-temporal stores, the SSE additions to MMX).
+(prefetch, fences, MXCSR, non-temporal stores, the SSE additions to MMX,
+XGETBV).
 With --simd-functions, functions whose own name contains "Sse" or "Avx"
 may use them: those are the fast paths that run only after the processor
 and the system have been asked. Without it, no function may. Exits 1 when
@@ -18,13 +19,15 @@ import subprocess
 import sys
 
 SIMD_REGISTER = re.compile(r"%[xyz]mm\d")
-# SSE and SSE2 instructions that name no xmm register in AT&T syntax.
+# SSE and SSE2 instructions that name no xmm register in AT&T syntax, and
+# XGETBV, which asks the system's register states for AVX and is an illegal
+# instruction where the system has not enabled XSAVE.
 SSE_MNEMONICS = {
     "ldmxcsr", "stmxcsr", "prefetchnta", "prefetcht0", "prefetcht1", "prefetcht2",
     "sfence", "lfence", "mfence", "clflush", "movnti", "movntq", "maskmovq",
     "pshufw", "pavgb", "pavgw", "pmaxsw", "pmaxub", "pminsw", "pminub", "pmovmskb",
     "pmulhuw", "psadbw", "pextrw", "pinsrw", "paddq", "psubq", "pmuludq",
-    "vzeroupper", "vzeroall",
+    "vzeroupper", "vzeroall", "xgetbv",
 }
 FUNCTION_LABEL = re.compile(r"^[0-9a-f]+ <(.+)>:$")
 SIMD_NAME = re.compile(r"Sse|Avx")

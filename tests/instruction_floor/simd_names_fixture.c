@@ -1,6 +1,7 @@
 /* A small DLL on which the instruction check must fail: the same SSE2 loop
    once under a fast-path name, which the check allows, and once under a
-   plain name, which it must report. The rest is x87 code. */
+   plain name, which it must report; and XGETBV under a plain name, which it
+   must report too. The rest is x87 code. */
 #include <emmintrin.h>
 
 #define FIXTURE_SSE2 __attribute__((target("sse2")))
@@ -25,3 +26,9 @@ FIXTURE_SSE2 __declspec(dllexport) void AddRows(short* row, const short* values,
 }
 
 __declspec(dllexport) double HalfOf(double value) { return value * 0.5; }
+
+__declspec(dllexport) unsigned ReadStates(void) {
+  unsigned low, high;
+  __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  return low ^ high;
+}

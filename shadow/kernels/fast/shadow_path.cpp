@@ -10,15 +10,6 @@ namespace {
 std::atomic<int> g_shadowPath(SHADOW_PATH_FAST);
 std::atomic<unsigned long> g_fastScans(0);
 
-bool ProcessorRunsAvx2() {
-#if defined(PAGEMINT_FAST_HAVE_AVX2)
-  // Asks the system's support (XGETBV) as well as the processor's.
-  return ProcessorRunsSse2() && __builtin_cpu_supports("avx2");
-#else
-  return false;
-#endif
-}
-
 }  // namespace
 
 void SetShadowPathForTesting(ShadowPath path) { g_shadowPath.store(path, std::memory_order_relaxed); }

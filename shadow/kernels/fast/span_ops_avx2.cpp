@@ -1,9 +1,10 @@
-// CSpanOps in AVX2: sixteen 16-bit lanes. Host build only: the functions are
-// compiled for AVX2 one by one (the rest of the program stays generic) and
-// run only after the processor has been asked. The 32-bit Windows build
-// leaves this out: its compiler does not keep 32-byte stack alignment for
-// AVX spills there. The operations themselves are span_ops_simd.inc's; this
-// file gives them AVX2's lanes.
+// CSpanOps in AVX2: sixteen 16-bit lanes. The functions are compiled for
+// AVX2 one by one (the rest of the program stays generic, x87 code on the
+// 32-bit builds) and run only after the processor and the system have been
+// asked (ProcessorRunsAvx2). On 32-bit Windows the stack is only 4-byte
+// aligned on entry: the compiler realigns it in the functions that keep
+// 256-bit values there and spills them with unaligned moves. The operations
+// themselves are span_ops_simd.inc's; this file gives them AVX2's lanes.
 #include <immintrin.h>
 
 #include <cstddef>

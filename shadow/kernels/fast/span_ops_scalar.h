@@ -47,6 +47,5 @@ inline constexpr int SPAN_ALPHA_BYTE = 3;
 
 const CSpanOps& GetSpanOpsScalar();
 const CSpanOps& GetSpanOpsSse2();
-// Only in builds with PAGEMINT_FAST_HAVE_AVX2; the caller checks the
-// processor first.
+// The caller checks the processor and the system first (ProcessorRunsAvx2).
 const CSpanOps& GetSpanOpsAvx2();

@@ -11,15 +11,11 @@ const CSpanOps* GetSpanOps(ShadowPath path) {
     case SHADOW_PATH_FAST_SSE2:
       return &GetSpanOpsSse2();
     case SHADOW_PATH_FAST_AVX2:
-#if defined(PAGEMINT_FAST_HAVE_AVX2)
       return &GetSpanOpsAvx2();
-#else
-      return nullptr;
-#endif
     case SHADOW_PATH_FAST:
       // The widest variant that the processor and system run; the portable
       // one (x87 code on the 32-bit builds) where they run none.
-      if (IsShadowPathAvailable(SHADOW_PATH_FAST_AVX2)) return GetSpanOps(SHADOW_PATH_FAST_AVX2);
+      if (IsShadowPathAvailable(SHADOW_PATH_FAST_AVX2)) return &GetSpanOpsAvx2();
       if (IsShadowPathAvailable(SHADOW_PATH_FAST_SSE2)) return &GetSpanOpsSse2();
       return &GetSpanOpsScalar();
   }
