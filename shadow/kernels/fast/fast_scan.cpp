@@ -35,3 +35,14 @@ bool ScanObjectFastToRows(const CIntPair& shadowPosition, const CAlphaChannel& o
   if (served) CountFastScan();
   return served;
 }
+
+bool ScanObjectFastThroughTarget(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernel& kernel,
+                                 CRowKernelStore* keptRowKernels, CShadowRows& rows) {
+  const CSpanOps* ops = GetSpanOps(GetShadowPath());
+  if (ops == nullptr || kernel.GetTarget() == nullptr || typeid(kernel) != typeid(CKernelFloor)) return false;
+  CFloorScan scan(*ops);
+  const bool served =
+      scan.ScanToRows(shadowPosition, object, static_cast<CKernelFloor&>(kernel), keptRowKernels, rows);
+  if (served) CountFastScan();
+  return served;
+}

@@ -27,3 +27,12 @@ bool ScanObjectFast(const CIntPair& shadowPosition, const CAlphaChannel& object,
 // whole sheet.
 bool ScanObjectFastToRows(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernel& kernel,
                           CShadowRows& rows);
+
+// For a kernel whose scan finishes every row only at its end (the floor
+// kernel's): the same rows, accumulated in the kernel's target, which must
+// have rows's size but need not be cleared, and handed over at the end one
+// by one, each converted while it is in the cache. The target is left
+// holding them. Returns false, having touched nothing, where ScanObjectFast
+// would decline, for the other kernels and when the sizes differ.
+bool ScanObjectFastThroughTarget(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernel& kernel,
+                                 CRowKernelStore* keptRowKernels, CShadowRows& rows);

@@ -334,12 +334,14 @@ class CRecordedRows : public CShadowRows {
   bool m_inOrder = true;
 };
 
-// The wall scan's rows, handed over one by one as they are finished, are
-// the rows of the cleared sheet that the direct scan accumulates; written
-// into the shadow pixmap as they come they give SetElementsFromSheet's
-// bytes of that sheet, for both alpha senses and both row orders, with the
-// target clipping the shadow at every edge or missing it. The floor
-// kernel's scan declines and hands nothing over.
+// The fast scans' rows, handed over one by one (the wall's as they are
+// finished, the floor's at the end from a target that was not cleared),
+// are the rows of the cleared sheet that the direct scan accumulates;
+// written into the shadow pixmap as they come they give
+// SetElementsFromSheet's bytes of that sheet, for both alpha senses and
+// both row orders, with the target clipping the shadow at every edge or
+// missing it. Each kernel's scan declines the other entry point and hands
+// nothing over.
 TEST_F(FastScanTest, RowsHandedOverAsTheyAreFinishedEqualTheWholeSheet) {
   std::mt19937 random(FAST_SCAN_TEST_SEED + 2);
   for (int index = 0; index < FAST_SCAN_TEST_CASES / 4; ++index) {
@@ -356,19 +358,31 @@ TEST_F(FastScanTest, RowsHandedOverAsTheyAreFinishedEqualTheWholeSheet) {
     std::vector<unsigned char> wholeSheet(pixmapBytes, 0xA7);
     const CAlphaChannel wholeView(wholeSheet.data(), c.targetWidHei, c.shadowPosition, c.inverted, c.bottomUp);
     wholeView.SetElementsFromSheet(expected);
+    // The floor's scan works in a target of the shadow's size that holds
+    // anything; the wall's touches none.
+    CSheet<short> scratch;
+    scratch.SetDimensions(c.targetWidHei.x, c.targetWidHei.y);
+    auto handOver = [&](CKernel& kernel, CShadowRows& rows) {
+      if (!c.floor) return ScanObjectFastToRows(c.shadowPosition, r.object, kernel, rows);
+      for (int i = 0; i < scratch.GetNumElements(); ++i) scratch.GetElements()[i] = static_cast<short>(random());
+      return ScanObjectFastThroughTarget(c.shadowPosition, r.object, kernel, nullptr, rows);
+    };
 
     for (ShadowPath path : FastPathsToTest()) {
       SetShadowPathForTesting(path);
       CSheet<short> untouched;
-      CRecordedRows rows(c.targetWidHei);
-      std::unique_ptr<CKernel> fast = MakeKernel(c, &untouched, r.object);
-      const bool served = ScanObjectFastToRows(c.shadowPosition, r.object, *fast, rows);
-      if (c.floor) {
-        ASSERT_FALSE(served) << c.Describe();
-        ASSERT_EQ(rows.m_taken, 0) << c.Describe();
-        continue;
+      CSheet<short>* target = c.floor ? &scratch : &untouched;
+      {
+        CRecordedRows declined(c.targetWidHei);
+        std::unique_ptr<CKernel> other = MakeKernel(c, target, r.object);
+        ASSERT_FALSE(c.floor ? ScanObjectFastToRows(c.shadowPosition, r.object, *other, declined)
+                             : ScanObjectFastThroughTarget(c.shadowPosition, r.object, *other, nullptr, declined))
+            << c.Describe();
+        ASSERT_EQ(declined.m_taken, 0) << c.Describe();
       }
-      ASSERT_TRUE(served) << GetShadowPathName(path) << " declined " << c.Describe();
+      CRecordedRows rows(c.targetWidHei);
+      std::unique_ptr<CKernel> fast = MakeKernel(c, target, r.object);
+      ASSERT_TRUE(handOver(*fast, rows)) << GetShadowPathName(path) << " declined " << c.Describe();
       ASSERT_TRUE(rows.m_inOrder) << GetShadowPathName(path) << " " << c.Describe();
       ASSERT_EQ(rows.m_taken, c.targetWidHei.y) << GetShadowPathName(path) << " " << c.Describe();
       ASSERT_EQ(untouched.GetNumElements(), 0) << c.Describe();
@@ -378,10 +392,13 @@ TEST_F(FastScanTest, RowsHandedOverAsTheyAreFinishedEqualTheWholeSheet) {
       std::vector<unsigned char> rowByRow(pixmapBytes, 0xA7);
       const CAlphaChannel rowView(rowByRow.data(), c.targetWidHei, c.shadowPosition, c.inverted, c.bottomUp);
       CShadowPixmapRows pixmapRows(rowView, GetSpanOps(path));
-      std::unique_ptr<CKernel> again = MakeKernel(c, &untouched, r.object);
-      ASSERT_TRUE(ScanObjectFastToRows(c.shadowPosition, r.object, *again, pixmapRows)) << c.Describe();
+      std::unique_ptr<CKernel> again = MakeKernel(c, target, r.object);
+      ASSERT_TRUE(handOver(*again, pixmapRows)) << c.Describe();
       ASSERT_EQ(rowByRow, wholeSheet) << GetShadowPathName(path) << " " << c.Describe();
-      ASSERT_EQ(static_cast<CKernelWall&>(*again).GetPlacement(), static_cast<CKernelWall&>(*reference).GetPlacement())
+      ASSERT_EQ(c.floor ? static_cast<CKernelFloor&>(*again).GetPlacement()
+                        : static_cast<CKernelWall&>(*again).GetPlacement(),
+                c.floor ? static_cast<CKernelFloor&>(*reference).GetPlacement()
+                        : static_cast<CKernelWall&>(*reference).GetPlacement())
           << c.Describe();
     }
   }
@@ -542,9 +559,15 @@ TEST_F(FastScanTest, ThePinnedReferencePathDeclinesAndDepositsNothing) {
     EXPECT_FALSE(ScanObjectFast(CIntPair(-10, -10), object, *kernel));
     CRecordedRows rows(CIntPair(40, 40));
     EXPECT_FALSE(ScanObjectFastToRows(CIntPair(-10, -10), object, *kernel, rows));
+    EXPECT_FALSE(ScanObjectFastThroughTarget(CIntPair(-10, -10), object, *kernel, nullptr, rows));
     EXPECT_EQ(rows.m_taken, 0);
     for (int i = 0; i < target.GetNumElements(); ++i) ASSERT_EQ(target.GetElements()[i], 0) << "cell " << i;
     SetShadowPathForTesting(SHADOW_PATH_FAST);
+    // Rows of another size than the target's: the floor's scan declines too.
+    CRecordedRows narrower(CIntPair(39, 40));
+    EXPECT_FALSE(ScanObjectFastThroughTarget(CIntPair(-10, -10), object, *kernel, nullptr, narrower));
+    EXPECT_EQ(narrower.m_taken, 0);
+    for (int i = 0; i < target.GetNumElements(); ++i) ASSERT_EQ(target.GetElements()[i], 0) << "cell " << i;
     EXPECT_TRUE(ScanObjectFast(CIntPair(-10, -10), object, *kernel));
   }
 }
@@ -570,6 +593,7 @@ TEST_F(FastScanTest, DerivedKernelClassesAreLeftToTheReference) {
   EXPECT_FALSE(ScanObjectFast(CIntPair(0, 0), object, kernel));
   CRecordedRows rows(CIntPair(20, 20));
   EXPECT_FALSE(ScanObjectFastToRows(CIntPair(0, 0), object, kernel, rows));
+  EXPECT_FALSE(ScanObjectFastThroughTarget(CIntPair(0, 0), object, kernel, nullptr, rows));
   EXPECT_EQ(rows.m_taken, 0);
   for (int i = 0; i < target.GetNumElements(); ++i) ASSERT_EQ(target.GetElements()[i], 0) << "cell " << i;
 }

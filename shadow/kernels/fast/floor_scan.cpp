@@ -15,7 +15,7 @@ const int FLOOR_SCRATCH_SPARE = 8;
 }  // namespace
 
 CFloorScan::CFloorScan(const CSpanOps& ops)
-    : m_ops(ops), m_pixelDeposits(), m_pixelWeights(), m_heldFirst(0), m_heldEnd(0) {}
+    : m_ops(ops), m_pixelDeposits(), m_pixelWeights(), m_heldFirst(0), m_heldEnd(0), m_clearNewRows(false) {}
 
 CFloorScan::~CFloorScan() {}
 
@@ -40,6 +40,41 @@ class CAttachedRowKernels {
 
 bool CFloorScan::Scan(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernelFloor& kernel,
                       CRowKernelStore* keptRowKernels) {
+  m_clearNewRows = false;
+  Deposit(shadowPosition, object, kernel, keptRowKernels);
+  // The rows held as differences back as values.
+  CSheet<short>& target = *kernel.GetTarget();
+  std::uint16_t* elements = reinterpret_cast<std::uint16_t*>(target.GetElements());
+  const int targetWidth = target.GetWidth();
+  for (int y = m_heldFirst; y < m_heldEnd; ++y)
+    m_ops.PrefixSum(elements + static_cast<std::size_t>(y) * static_cast<std::size_t>(targetWidth), targetWidth, 0);
+  return true;
+}
+
+bool CFloorScan::ScanToRows(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernelFloor& kernel,
+                            CRowKernelStore* keptRowKernels, CShadowRows& rows) {
+  CSheet<short>* target = kernel.GetTarget();
+  if (target == nullptr || target->GetWidth() != rows.GetWidth() || target->GetHeight() != rows.GetHeight())
+    return false;
+  m_clearNewRows = true;
+  Deposit(shadowPosition, object, kernel, keptRowKernels);
+  // Each row summed back (or cleared, if the scan never reached it) and
+  // handed over while it is in the cache.
+  std::uint16_t* elements = reinterpret_cast<std::uint16_t*>(target->GetElements());
+  const int width = target->GetWidth();
+  for (int y = 0; y < target->GetHeight(); ++y) {
+    std::uint16_t* row = elements + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    if (y >= m_heldFirst && y < m_heldEnd)
+      m_ops.PrefixSum(row, width, 0);
+    else
+      std::fill(row, row + width, static_cast<std::uint16_t>(0));
+    rows.TakeRow(y, reinterpret_cast<const short*>(row));
+  }
+  return true;
+}
+
+void CFloorScan::Deposit(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernelFloor& kernel,
+                         CRowKernelStore* keptRowKernels) {
   const CObjectRows rows(object);
   BuildPixelWeights(rows, kernel.GetOpacity());
   CSheet<short>& target = *kernel.GetTarget();
@@ -58,12 +93,6 @@ bool CFloorScan::Scan(const CIntPair& shadowPosition, const CAlphaChannel& objec
       DepositRow(target, weights, kernel.GetPlacement(), rows.GetRow(y), rows.GetWidth(), rows.GetMask());
     kernel.NextRow();
   }
-  // The rows held as differences back as values.
-  std::uint16_t* elements = reinterpret_cast<std::uint16_t*>(target.GetElements());
-  const int targetWidth = target.GetWidth();
-  for (int y = m_heldFirst; y < m_heldEnd; ++y)
-    m_ops.PrefixSum(elements + static_cast<std::size_t>(y) * static_cast<std::size_t>(targetWidth), targetWidth, 0);
-  return true;
 }
 
 void CFloorScan::BuildPixelWeights(const CObjectRows& rows, float opacity) {
@@ -156,12 +185,18 @@ void CFloorScan::AddClipped(std::uint16_t* row, int rowWidth, long long x, const
 void CFloorScan::HoldAsDifferences(CSheet<short>& target, int first, int end) {
   if (first >= end) return;
   if (m_heldFirst >= m_heldEnd) m_heldFirst = m_heldEnd = first;
-  std::uint16_t* elements = reinterpret_cast<std::uint16_t*>(target.GetElements());
-  const std::size_t width = static_cast<std::size_t>(target.GetWidth());
-  for (int y = first; y < m_heldFirst; ++y)
-    m_ops.ToDifferences(elements + static_cast<std::size_t>(y) * width, target.GetWidth());
-  for (int y = m_heldEnd; y < end; ++y)
-    m_ops.ToDifferences(elements + static_cast<std::size_t>(y) * width, target.GetWidth());
+  for (int y = first; y < m_heldFirst; ++y) HoldRow(target, y);
+  for (int y = m_heldEnd; y < end; ++y) HoldRow(target, y);
   m_heldFirst = std::min(m_heldFirst, first);
   m_heldEnd = std::max(m_heldEnd, end);
+}
+
+void CFloorScan::HoldRow(CSheet<short>& target, int y) {
+  const std::size_t width = static_cast<std::size_t>(target.GetWidth());
+  std::uint16_t* row = reinterpret_cast<std::uint16_t*>(target.GetElements()) + static_cast<std::size_t>(y) * width;
+  // A row that starts as zeros is zeros as differences too.
+  if (m_clearNewRows)
+    std::fill(row, row + width, static_cast<std::uint16_t>(0));
+  else
+    m_ops.ToDifferences(row, target.GetWidth());
 }

@@ -15,6 +15,12 @@
 // left of column 0 changes every cell of the row from column 0 on, so in
 // differences it goes to column 0; one right of the last column changes
 // none. Transparent pixels cost nothing.
+//
+// Where the scan hands the rows over (ScanToRows), its target need not be
+// cleared first: a row is cleared when the scan first reaches it, and at
+// the end each row is summed back and handed over while it is in the cache,
+// instead of a pass that clears the sheet, one that sums it and one that
+// converts it.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -22,6 +28,7 @@
 #include "shadow/kernels/fast/object_rows.h"
 #include "shadow/kernels/fast/span_ops.h"
 #include "shadow/kernels/kernel_floor.h"
+#include "shadow/kernels/shadow_rows.h"
 #include "shadow/raster/alpha_channel.h"
 #include "shadow/raster/int_pair.h"
 #include "shadow/raster/sheet.h"
@@ -37,8 +44,18 @@ class CFloorScan {
   // deposit for every pixel of object into its target.
   virtual bool Scan(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernelFloor& kernel,
                     CRowKernelStore* keptRowKernels);
+  // The same deposits into the kernel's target as if it started as zeros,
+  // whatever it holds (it must have rows's size), and then every target
+  // row handed to rows, from the top down; the target is left holding
+  // them. False, with nothing touched, when the sizes differ.
+  virtual bool ScanToRows(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernelFloor& kernel,
+                          CRowKernelStore* keptRowKernels, CShadowRows& rows);
 
  protected:
+  // Both scans up to the rows held as differences: Begin, DepositRow and
+  // NextRow per object row.
+  virtual void Deposit(const CIntPair& shadowPosition, const CAlphaChannel& object, CKernelFloor& kernel,
+                       CRowKernelStore* keptRowKernels);
   // The weight (coverage x opacity, held as a float) of each alpha byte.
   virtual void BuildPixelWeights(const CObjectRows& rows, float opacity);
   // Deposits one object row (alpha: its first alpha byte) with the
@@ -56,6 +73,9 @@ class CFloorScan {
   // Makes target rows first .. end - 1 differences, with every row between
   // them and the rows already held: the rows held stay one stretch.
   virtual void HoldAsDifferences(CSheet<short>& target, int first, int end);
+  // Makes target row y differences, or zeros for a target that starts as
+  // zeros.
+  virtual void HoldRow(CSheet<short>& target, int y);
 
   const CSpanOps& m_ops;
   bool m_pixelDeposits[256];  // false: AddCoverage deposits nothing for this byte
@@ -63,4 +83,5 @@ class CFloorScan {
   std::vector<std::uint16_t> m_amounts;  // one weight row times a run's weight
   int m_heldFirst;                       // the target rows held as differences
   int m_heldEnd;
+  bool m_clearNewRows;  // the target counts as zeros wherever the scan has not been
 };
