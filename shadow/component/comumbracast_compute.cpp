@@ -157,12 +157,13 @@ HRESULT STDMETHODCALLTYPE CComUmbracast::RenderShadow(unsigned char** shadowPixe
       const bool pixmapFits = shadowPixels <= SIZE_MAX / CAlphaChannel::ALPHA_BYTES_PER_PIXEL;
       CShadowPixmapRows rows(destination, GetSpanOps(GetShadowPath()));
       if (pixmapFits && ScanObjectFastToRows(destination.GetPosition(), source, *kernel, rows)) return;
-      // Where it needs the whole sheet, it clears the rows itself as it
-      // reaches them and converts each at the end while in the cache.
+      // A fast scan that needs the whole sheet (the floor's) takes it
+      // uncleared: it clears each row as it reaches it and converts each
+      // at the end while it is in the cache.
       if (pixmapFits) {
         renderSheet.Get(shadowSize.x, shadowSize.y);
-        if (ScanObjectFastThroughTarget(destination.GetPosition(), source, *kernel, renderSheet.KeptRowKernels(), rows))
-          return;
+        CRowKernelStore* kept = renderSheet.KeptRowKernels();
+        if (ScanObjectFastThroughTarget(destination.GetPosition(), source, *kernel, kept, rows)) return;
       }
     }
     CSheet<short>& sheet = renderSheet.Get(shadowSize.x, shadowSize.y);
