@@ -37,7 +37,7 @@ __attribute__((noinline)) unsigned long long ReadXcr0ForAvx() {
 
 bool AskProcessorRunsAvx2() {
 #if defined(__i386__) || defined(__x86_64__)
-  if (!AskProcessorRunsSse2()) return false;
+  if (!g_processorRunsSse2) return false;
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
   if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
   const unsigned osxsaveAndAvx = bit_OSXSAVE | bit_AVX;
@@ -50,6 +50,8 @@ bool AskProcessorRunsAvx2() {
 #endif
 }
 
+// After g_processorRunsSse2, which it reads: a file's objects are made in
+// the order they are defined.
 const bool g_processorRunsAvx2 = AskProcessorRunsAvx2();
 
 }  // namespace

@@ -263,6 +263,12 @@ std::string FirstDifference(const CSheet<short>& expected, const CSheet<short>& 
   return std::string();
 }
 
+// Where the scan protocol left the case's kernel.
+CIntPair PlacementOf(const ShadowCase& c, const CKernel& kernel) {
+  return c.floor ? static_cast<const CKernelFloor&>(kernel).GetPlacement()
+                 : static_cast<const CKernelWall&>(kernel).GetPlacement();
+}
+
 std::vector<ShadowPath> FastPathsToTest() {
   std::vector<ShadowPath> paths;
   for (ShadowPath p : {SHADOW_PATH_FAST_SCALAR, SHADOW_PATH_FAST_SSE2, SHADOW_PATH_FAST_AVX2})
@@ -302,15 +308,7 @@ TEST_F(FastScanTest, EveryFastVariantDepositsTheReferenceBits) {
       const std::string difference = FirstDifference(expected, actual);
       ASSERT_EQ(difference, "") << GetShadowPathName(path) << " " << c.Describe();
       // Both scans leave the kernel where the protocol leaves it.
-      if (c.floor) {
-        ASSERT_EQ(static_cast<CKernelFloor&>(*fast).GetPlacement(),
-                  static_cast<CKernelFloor&>(*reference).GetPlacement())
-            << c.Describe();
-      } else {
-        ASSERT_EQ(static_cast<CKernelWall&>(*fast).GetPlacement(),
-                  static_cast<CKernelWall&>(*reference).GetPlacement())
-            << c.Describe();
-      }
+      ASSERT_EQ(PlacementOf(c, *fast), PlacementOf(c, *reference)) << c.Describe();
     }
   }
 }
@@ -395,11 +393,7 @@ TEST_F(FastScanTest, RowsHandedOverAsTheyAreFinishedEqualTheWholeSheet) {
       std::unique_ptr<CKernel> again = MakeKernel(c, target, r.object);
       ASSERT_TRUE(handOver(*again, pixmapRows)) << c.Describe();
       ASSERT_EQ(rowByRow, wholeSheet) << GetShadowPathName(path) << " " << c.Describe();
-      ASSERT_EQ(c.floor ? static_cast<CKernelFloor&>(*again).GetPlacement()
-                        : static_cast<CKernelWall&>(*again).GetPlacement(),
-                c.floor ? static_cast<CKernelFloor&>(*reference).GetPlacement()
-                        : static_cast<CKernelWall&>(*reference).GetPlacement())
-          << c.Describe();
+      ASSERT_EQ(PlacementOf(c, *again), PlacementOf(c, *reference)) << c.Describe();
     }
   }
 }

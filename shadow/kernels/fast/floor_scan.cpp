@@ -44,10 +44,7 @@ bool CFloorScan::Scan(const CIntPair& shadowPosition, const CAlphaChannel& objec
   Deposit(shadowPosition, object, kernel, keptRowKernels);
   // The rows held as differences back as values.
   CSheet<short>& target = *kernel.GetTarget();
-  std::uint16_t* elements = reinterpret_cast<std::uint16_t*>(target.GetElements());
-  const int targetWidth = target.GetWidth();
-  for (int y = m_heldFirst; y < m_heldEnd; ++y)
-    m_ops.PrefixSum(elements + static_cast<std::size_t>(y) * static_cast<std::size_t>(targetWidth), targetWidth, 0);
+  for (int y = m_heldFirst; y < m_heldEnd; ++y) m_ops.PrefixSum(TargetRow(target, y), target.GetWidth(), 0);
   return true;
 }
 
@@ -60,10 +57,9 @@ bool CFloorScan::ScanToRows(const CIntPair& shadowPosition, const CAlphaChannel&
   Deposit(shadowPosition, object, kernel, keptRowKernels);
   // Each row summed back (or cleared, if the scan never reached it) and
   // handed over while it is in the cache.
-  std::uint16_t* elements = reinterpret_cast<std::uint16_t*>(target->GetElements());
   const int width = target->GetWidth();
   for (int y = 0; y < target->GetHeight(); ++y) {
-    std::uint16_t* row = elements + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    std::uint16_t* row = TargetRow(*target, y);
     if (y >= m_heldFirst && y < m_heldEnd)
       m_ops.PrefixSum(row, width, 0);
     else
@@ -192,11 +188,16 @@ void CFloorScan::HoldAsDifferences(CSheet<short>& target, int first, int end) {
 }
 
 void CFloorScan::HoldRow(CSheet<short>& target, int y) {
-  const std::size_t width = static_cast<std::size_t>(target.GetWidth());
-  std::uint16_t* row = reinterpret_cast<std::uint16_t*>(target.GetElements()) + static_cast<std::size_t>(y) * width;
+  std::uint16_t* row = TargetRow(target, y);
   // A row that starts as zeros is zeros as differences too.
   if (m_clearNewRows)
-    std::fill(row, row + width, static_cast<std::uint16_t>(0));
+    std::fill(row, row + target.GetWidth(), static_cast<std::uint16_t>(0));
   else
     m_ops.ToDifferences(row, target.GetWidth());
+}
+
+std::uint16_t* CFloorScan::TargetRow(CSheet<short>& target, int y) {
+  // short and unsigned short may alias.
+  return reinterpret_cast<std::uint16_t*>(target.GetElements()) +
+         static_cast<std::size_t>(y) * static_cast<std::size_t>(target.GetWidth());
 }

@@ -76,6 +76,8 @@ class CFloorScan {
   // Makes target row y differences, or zeros for a target that starts as
   // zeros.
   virtual void HoldRow(CSheet<short>& target, int y);
+  // Target row y's first element.
+  static std::uint16_t* TargetRow(CSheet<short>& target, int y);
 
   const CSpanOps& m_ops;
   bool m_pixelDeposits[256];  // false: AddCoverage deposits nothing for this byte
