@@ -113,6 +113,12 @@ bool CWin32FileSystem::MoveFileReplacing(const char* source, const char* destina
   return moveFileEx(source, destination, MOVEFILE_REPLACE_EXISTING) != FALSE;
 }
 
+bool CWin32FileSystem::HasReplacingMove() {
+  // Windows 95 and 98 (the high bit of the version) have only the stub.
+  if (GetVersion() & 0x80000000u) return false;
+  return GetProcAddress(GetModuleHandleA("KERNEL32.DLL"), "MoveFileExA") != nullptr;
+}
+
 bool CWin32FileSystem::SetAttributes(const char* path, std::uint32_t attributes) {
   return ::SetFileAttributesA(path, attributes) != FALSE;
 }
