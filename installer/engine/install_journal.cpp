@@ -176,9 +176,9 @@ int WriteLine(int kind, const char* path) {
 // The folder part of path (without its separator) into folder; false when
 // path has none.
 bool FolderOf(const char* path, char* folder) {
-  const char* slash = std::strrchr(path, '\\');
-  const char* other = std::strrchr(path, '/');
-  if (other > slash) slash = other;
+  const char* slash = nullptr;
+  for (const char* c = path; *c; ++c)
+    if (*c == '\\' || *c == '/') slash = c;
   if (!slash) return false;
   const std::size_t length = static_cast<std::size_t>(slash - path);
   if (length >= static_cast<std::size_t>(PATH_BUFFER_SIZE)) return false;

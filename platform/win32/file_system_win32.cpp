@@ -114,8 +114,10 @@ bool CWin32FileSystem::MoveFileReplacing(const char* source, const char* destina
 }
 
 bool CWin32FileSystem::HasReplacingMove() {
-  // Windows 95 and 98 (the high bit of the version) have only the stub.
-  if (GetVersion() & 0x80000000u) return false;
+  // Windows 95 and 98 have only the stub.
+  OSVERSIONINFOA version;
+  version.dwOSVersionInfoSize = sizeof version;
+  if (!GetVersionExA(&version) || version.dwPlatformId != VER_PLATFORM_WIN32_NT) return false;
   return GetProcAddress(GetModuleHandleA("KERNEL32.DLL"), "MoveFileExA") != nullptr;
 }
 
