@@ -24,11 +24,13 @@
  * The three computations take their inputs through double indirection:
  * each such argument is the address of a variable of the caller that holds
  * a pointer to the data (a pixmap's first byte, or a CIntPair). They return
- * S_OK or E_FAIL (a null pointer, a size whose width or height is negative
- * or whose width x height exceeds 2147483647, a result that 32-bit
- * coordinates cannot describe, or no memory); on E_FAIL no out-argument has
- * been written and the shadow pixmap is unchanged. Each runs wholly inside
- * the call and keeps no pointer after it returns.
+ * S_OK or E_FAIL (a null pointer, a pixmap size whose width or height is
+ * negative or whose width x height exceeds 2147483647, a result outside the
+ * int range: a coordinate, or a rectangle's far edge position + size, or no
+ * memory); on E_FAIL no out-argument has been written and the shadow pixmap
+ * is unchanged. Each runs wholly inside the call and keeps no pointer after
+ * it returns. The object is not marshalled to other apartments: create one
+ * per apartment (docs/component.md).
  *
  * Precision far from the origin: the floor shadow holds each row's shadow
  * position in single precision, so its bytes depend on where the object
@@ -147,8 +149,11 @@ DECLARE_INTERFACE_IID_(IComUmbracast, IUnknown, "326F6DB0-7B82-11D1-ACBF-0020AFE
   /* How large an object may be, and where it must sit, so that it and its
    * shadow fit into the area *(*areaWidHei): writes the object's size (at
    * least 1 x 1) to objectWidHei and its offset inside the area to
-   * objectOffset. The object is taken to have the area's proportions. The
-   * fourth argument is ignored. S_OK, or E_FAIL with nothing written. */
+   * objectOffset. The wall fit takes the blur margins and the offset off the
+   * area; the floor fit keeps the area's proportions and makes room for the
+   * shadow's lean (docs/component.md gives both formulas). The area is not
+   * checked (a negative one gives size 1 and a negative offset). The fourth
+   * argument is ignored. S_OK, or E_FAIL with nothing written. */
   STDMETHOD(FitObject)(THIS_ CIntPair* objectWidHei, CIntPair* objectOffset, CIntPair** areaWidHei, int ignored)
       PURE;
   /* The size and position of the shadow pixmap for the object pixmap
