@@ -26,8 +26,8 @@
  * a pointer to the data (a pixmap's first byte, or a CIntPair). They return
  * S_OK or E_FAIL (a null pointer, a pixmap size whose width or height is
  * negative or whose width x height exceeds 2147483647, a result outside the
- * int range: a coordinate, or a rectangle's far edge position + size, or no
- * memory); on E_FAIL no out-argument has been written and the shadow pixmap
+ * int range (a coordinate, or a rectangle's far edge, position + size), or
+ * no memory); on E_FAIL no out-argument has been written and the shadow pixmap
  * is unchanged. Each runs wholly inside the call and keeps no pointer after
  * it returns. The object is not marshalled to other apartments: create one
  * per apartment (docs/component.md).
