@@ -2,7 +2,7 @@
 """Checks built 32-bit PE files for instructions their processors lack.
 
 check_instructions.py [--objdump PROGRAM] [--floor 386|486] [--simd-functions]
-                      [--gap FILE] FILE...
+                      FILE...
 
 Disassembles every FILE (an unstripped image: the shipped files' <file>.debug)
 and lists each function that uses an instruction newer than the floor:
@@ -20,10 +20,8 @@ and lists each function that uses an instruction newer than the floor:
 With --simd-functions, functions whose own name contains "Mmx", "Sse" or
 "Avx" may use them: those are the fast paths that run only after the
 processor and the system have been asked. Without it, no function may.
---gap FILE names functions that are known not to meet the floor, one regular
-expression a line with a reason after "#": they are reported on every run,
-counted, and do not fail it. Exits 1 when anything else is found, 2 when a
-file cannot be read or has no function names to judge by.
+Exits 1 when anything is found, 2 when a file cannot be read or has no
+function names to judge by.
 """
 import argparse
 import re
@@ -121,26 +119,14 @@ def scan(objdump, path, floor):
     return found, functions
 
 
-def read_gap(path):
-    patterns = []
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            pattern, _, reason = line.partition("#")
-            if pattern.strip():
-                patterns.append((re.compile(pattern.strip()), reason.strip()))
-    return patterns
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--objdump", default="i686-w64-mingw32-objdump")
     parser.add_argument("--floor", choices=("386", "486"), default="386")
     parser.add_argument("--simd-functions", action="store_true",
                         help='allow MMX/SSE/AVX and later instructions in functions named "*Mmx*", "*Sse*" or "*Avx*"')
-    parser.add_argument("--gap", help="functions known not to meet the floor, reported without failing")
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
-    gap = read_gap(args.gap) if args.gap else []
 
     status = 0
     for path in args.files:
@@ -153,24 +139,13 @@ def main():
             print(f"FAILED: {path}: no function symbols; the check needs an unstripped file")
             return 2
         allowed = {name for name in found if args.simd_functions and SIMD_NAME.search(own_name(name))}
-        known = {}
-        for name in found:
-            if name in allowed:
-                continue
-            for pattern, reason in gap:
-                if pattern.search(own_name(name)):
-                    known.setdefault(reason, []).append(name)
-                    break
-        in_gap = {name for names in known.values() for name in names}
-        stray = {name: hit for name, hit in found.items() if name not in allowed and name not in in_gap}
+        stray = {name: hit for name, hit in found.items() if name not in allowed}
         for name, (first, why, count) in sorted(stray.items()):
             print(f"FAILED: {path}: {name}: {count} instruction(s) newer than the {args.floor} ({why}), first: {first}")
-        for reason, names in sorted(known.items()):
-            print(f"known gap: {path}: {len(names)} function(s): {reason}")
         if stray:
             status = 1
         print(f"{path}: {functions} functions, {len(stray)} with instructions newer than the {args.floor}, "
-              f"{len(allowed)} MMX/SSE/AVX fast-path functions allowed, {len(in_gap)} in known gaps")
+              f"{len(allowed)} MMX/SSE/AVX fast-path functions allowed")
     return status
 
 
