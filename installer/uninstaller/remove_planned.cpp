@@ -24,8 +24,11 @@ void NoteFailure(UninstallTally* tally, int reason, const char* path) {
   if (tally->failed < UNINSTALL_SHOWN_FAILURES) {
     UninstallFailure& f = tally->failures[tally->failed];
     f.reason = reason;
-    std::strncpy(f.path, path, sizeof f.path - 1);
-    f.path[sizeof f.path - 1] = '\0';
+    // Plan paths are at most LOG_PATH_MAX characters; a longer one is cut.
+    std::size_t length = std::strlen(path);
+    if (length > sizeof f.path - 1) length = sizeof f.path - 1;
+    std::memcpy(f.path, path, length);
+    f.path[length] = '\0';
   }
   ++tally->failed;
 }
