@@ -54,8 +54,23 @@ bool AskProcessorRunsAvx2() {
 // the order they are defined.
 const bool g_processorRunsAvx2 = AskProcessorRunsAvx2();
 
+bool AskProcessorRunsMmx() {
+#if defined(__x86_64__)
+  return true;
+#elif defined(__i386__)
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (edx & bit_MMX) != 0;
+#else
+  return false;
+#endif
+}
+
+const bool g_processorRunsMmx = AskProcessorRunsMmx();
+
 }  // namespace
 
 bool ProcessorRunsSse2() { return g_processorRunsSse2; }
 
 bool ProcessorRunsAvx2() { return g_processorRunsAvx2; }
+
+bool ProcessorRunsMmx() { return g_processorRunsMmx; }

@@ -6,12 +6,13 @@ check_instructions.py [--objdump PROGRAM] [--simd-functions] FILE...
 Disassembles every FILE and lists each function that uses an SSE register
 (xmm, ymm, zmm) or an SSE instruction that works on other registers
 (prefetch, fences, MXCSR, non-temporal stores, the SSE additions to MMX,
-XGETBV).
+XGETBV), and each that uses an MMX register or EMMS.
 With --simd-functions, functions whose own name contains "Sse" or "Avx"
-may use them: those are the fast paths that run only after the processor
-and the system have been asked. Without it, no function may. Exits 1 when
-anything is found, 2 when a file cannot be read or has no function names
-to judge by.
+may use SSE, and those whose own name contains "Mmx" may use MMX (and no
+SSE, not even its additions to MMX): those are the fast paths that run only
+after the processor and the system have been asked. Without it, no
+function may. Exits 1 when anything is found, 2 when a file cannot be read
+or has no function names to judge by.
 """
 import argparse
 import re
@@ -29,8 +30,13 @@ SSE_MNEMONICS = {
     "pmulhuw", "psadbw", "pextrw", "pinsrw", "paddq", "psubq", "pmuludq",
     "vzeroupper", "vzeroall", "xgetbv",
 }
+# MMX: its registers (%mm0 .. %mm7; SSE's are %xmm) and the instructions
+# that name none of them.
+MMX_REGISTER = re.compile(r"%mm\d")
+MMX_MNEMONICS = {"emms", "femms"}
 FUNCTION_LABEL = re.compile(r"^[0-9a-f]+ <(.+)>:$")
 SIMD_NAME = re.compile(r"Sse|Avx")
+MMX_NAME = re.compile(r"Mmx")
 # Data that the linker places in the code section under a label of its own.
 DATA_LABELS = {".gcc_except_table"}
 
@@ -45,8 +51,12 @@ def uses_sse(mnemonic, operands):
     return mnemonic in SSE_MNEMONICS or SIMD_REGISTER.search(operands) is not None
 
 
+def uses_mmx(mnemonic, operands):
+    return mnemonic in MMX_MNEMONICS or MMX_REGISTER.search(operands) is not None
+
+
 def scan(objdump, path):
-    """{function: [first offending instruction, count]} and the number of functions."""
+    """{(function, "SSE" or "MMX"): [first such instruction, count]} and the number of functions."""
     result = subprocess.run([objdump, "-d", "-C", "--no-show-raw-insn", path],
                             capture_output=True, text=True)
     if result.returncode != 0:
@@ -76,8 +86,9 @@ def scan(objdump, path):
             text = text[1:]
             mnemonic = text[0]
         operands = " ".join(text[1:])
-        if uses_sse(mnemonic, operands):
-            entry = found.setdefault(current or "<no symbol>", [f"{mnemonic} {operands}".strip(), 0])
+        kind = "SSE" if uses_sse(mnemonic, operands) else "MMX" if uses_mmx(mnemonic, operands) else None
+        if kind:
+            entry = found.setdefault((current or "<no symbol>", kind), [f"{mnemonic} {operands}".strip(), 0])
             entry[1] += 1
     return found, functions
 
@@ -86,7 +97,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--objdump", default="i686-w64-mingw32-objdump")
     parser.add_argument("--simd-functions", action="store_true",
-                        help='allow SSE in functions named "*Sse*" or "*Avx*"')
+                        help='allow SSE in functions named "*Sse*" or "*Avx*", MMX in those named "*Mmx*"')
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
 
@@ -100,15 +111,19 @@ def main():
         if functions == 0:
             print(f"FAILED: {path}: no function symbols; the check needs an unstripped file")
             return 2
-        allowed = {name: hit for name, hit in found.items()
-                   if args.simd_functions and SIMD_NAME.search(own_name(name))}
-        stray = {name: hit for name, hit in found.items() if name not in allowed}
-        for name, (first, count) in sorted(stray.items()):
-            print(f"FAILED: {path}: {name}: {count} SSE instruction(s), first: {first}")
+        names = {"SSE": SIMD_NAME, "MMX": MMX_NAME}
+        allowed = {key: hit for key, hit in found.items()
+                   if args.simd_functions and names[key[1]].search(own_name(key[0]))}
+        stray = {key: hit for key, hit in found.items() if key not in allowed}
+        for (name, kind), (first, count) in sorted(stray.items()):
+            print(f"FAILED: {path}: {name}: {count} {kind} instruction(s), first: {first}")
         if stray:
             status = 1
-        print(f"{path}: {functions} functions, {len(stray)} with stray SSE, "
-              f"{len(allowed)} SSE/AVX fast-path functions allowed")
+        def functions_of(table, kind):
+            return len({name for name, k in table if k == kind})
+        print(f"{path}: {functions} functions, {functions_of(stray, 'SSE')} with stray SSE, "
+              f"{functions_of(stray, 'MMX')} with stray MMX, "
+              f"{functions_of(allowed, 'SSE')} SSE/AVX and {functions_of(allowed, 'MMX')} MMX fast-path functions allowed")
     return status
 
 
