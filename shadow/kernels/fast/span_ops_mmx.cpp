@@ -163,12 +163,18 @@ class CSpanOpsMmx : public CSpanRowOps<CLanesMmx> {
     // the rows beside it; 8-byte aligned.
     alignas(8) std::uint16_t scratch[AMOUNT_SCRATCH];
     const int rowsPerPass = (AMOUNT_SCRATCH - AMOUNT_PAD) / stride;
-    std::fill(scratch, scratch + AMOUNT_PAD + std::min(rows, rowsPerPass) * stride, static_cast<std::uint16_t>(0));
+    std::fill(scratch, scratch + AMOUNT_PAD, static_cast<std::uint16_t>(0));
+    std::uint16_t* amounts = scratch + AMOUNT_PAD;
     for (int j = 0; j < rows; j += rowsPerPass) {
       const int passRows = std::min(rowsPerPass, rows - j);
-      ScaleWeightRows(scratch + AMOUNT_PAD, stride, weights + static_cast<std::ptrdiff_t>(j) * weightStride,
-                      weightStride, passRows, weight, count);
-      AddAmountRows(target + j * targetStride, targetStride, scratch + AMOUNT_PAD, stride, passRows, count, length);
+      ScaleWeightRows(amounts, stride, weights + static_cast<std::ptrdiff_t>(j) * weightStride, weightStride,
+                      passRows, weight, count);
+      // The zeros after each row, which the amounts' stores reach into.
+      for (int i = 0; i < passRows; ++i) {
+        std::uint16_t* pad = amounts + i * stride + count;
+        std::fill(pad, pad + AMOUNT_PAD, static_cast<std::uint16_t>(0));
+      }
+      AddAmountRows(target + j * targetStride, targetStride, amounts, stride, passRows, count, length);
     }
   }
 

@@ -40,8 +40,13 @@ class CTruncation {
     __asm__ __volatile__("fistpl %0" : "=m"(result) : "t"(value) : "st");
     return result;
   }
+  // Truncate's result stored at destination, 4 bytes, unaligned.
+  static void StoreTruncated(double value, void* destination) {
+    __asm__ __volatile__("fistpl %0" : "=m"(*static_cast<AnyInt*>(destination)) : "t"(value) : "st");
+  }
 
  private:
+  using AnyInt __attribute__((may_alias, aligned(1))) = int;
   static constexpr unsigned short ROUND_TOWARD_ZERO = 0x0C00;  // rounding control bits 10-11
   unsigned short m_caller;
 };
@@ -51,6 +56,10 @@ class CTruncation {
  public:
   CTruncation() {}
   static int Truncate(double value) { return static_cast<int>(value); }
+  static void StoreTruncated(double value, void* destination) {
+    const int result = static_cast<int>(value);
+    std::memcpy(destination, &result, sizeof result);
+  }
 };
 #endif
 
@@ -111,17 +120,22 @@ std::uint16_t CSpanOpsScalar::PrefixSum(std::uint16_t* values, int count, std::u
 }
 
 void CSpanOpsScalar::ScaleWeights(std::uint16_t* values, const float* weights, float weight, int count) const {
-  ScaleWeightRows(values, 0, weights, 0, 1, weight, count);
+  const CTruncation truncation;
+  const double w = weight;
+  for (int k = 0; k < count; ++k) values[k] = TruncatedAmount(w, weights[k]);
 }
 
 void ScaleWeightRows(std::uint16_t* values, std::ptrdiff_t valuesStride, const float* weights,
                      std::ptrdiff_t weightStride, int rows, float weight, int count) {
   const CTruncation truncation;
   const double w = weight;
+  // Little-endian: each word's high half lands on the next element, which
+  // the next amount then overwrites; the last one on the element after the
+  // row. One fistp per amount, no reload.
   for (int j = 0; j < rows; ++j) {
     std::uint16_t* row = values + j * valuesStride;
     const float* weightRow = weights + j * weightStride;
-    for (int k = 0; k < count; ++k) row[k] = TruncatedAmount(w, weightRow[k]);
+    for (int k = 0; k < count; ++k) CTruncation::StoreTruncated(w * weightRow[k], row + k);
   }
 }
 

@@ -63,6 +63,9 @@ inline void AddDifferencesFrom(std::uint16_t* row, const std::uint16_t* const* p
 // ScaleWeights for rows weight rows, valuesStride and weightStride elements
 // apart, the amounts made as the portable ScaleWeights makes them (the x87
 // rounding control set once for all of them): the MMX variant's first pass.
+// Each amount is stored as a 32-bit word whose low half is the amount, so
+// the element after each row's last amount is overwritten too; valuesStride
+// must leave room for it.
 void ScaleWeightRows(std::uint16_t* values, std::ptrdiff_t valuesStride, const float* weights,
                      std::ptrdiff_t weightStride, int rows, float weight, int count);
 

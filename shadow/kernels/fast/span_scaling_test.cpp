@@ -71,7 +71,7 @@ ScalingCase DrawCase(std::mt19937& random, float weight, int count) {
 
 class SpanScalingTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(SpanScalingTest, AmountsAreThePortableOnesInEveryRoundingMode) {
+TEST_P(SpanScalingTest, AmountsAreTheKernelsOnesInEveryRoundingMode) {
   const int roundingMode = GetParam();
   std::mt19937 random(20261219u);
   // Pixel weights as the scans make them (coverage 0 .. 32767 times an
