@@ -95,8 +95,8 @@ bool AskProcessorRunsMmx() {
 #if defined(__x86_64__)
   return true;
 #elif defined(__i386__)
-  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (edx & bit_MMX) != 0;
+  unsigned regs[4] = {0, 0, 0, 0};  // eax, ebx, ecx, edx
+  return ProcessorHasCpuid() && ReadCpuidForMmxSseAvx(1, 0, regs) && (regs[3] & bit_MMX) != 0;
 #else
   return false;
 #endif
