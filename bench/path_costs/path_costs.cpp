@@ -92,7 +92,7 @@ int RunSize(int size, const std::vector<Shadow>& shadows, const std::vector<Shad
     for (std::size_t i = 0; i < paths.size(); ++i)
       if (paths[i] == SHADOW_PATH_FAST_SSE2) sse2 = medians[i];
     for (std::size_t i = 0; i < paths.size(); ++i) {
-      std::printf("%-8s %-10s %7.2f ms", shadow.name, PathLabel(paths[i]), medians[i]);
+      std::printf("%-8s %-10s %8.3f ms", shadow.name, PathLabel(paths[i]), medians[i]);
       if (sse2 > 0.0 && paths[i] != SHADOW_PATH_FAST_SSE2) std::printf("  %.2fx sse2", medians[i] / sse2);
       std::printf("\n");
     }

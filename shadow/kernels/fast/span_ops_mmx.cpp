@@ -125,21 +125,23 @@ class CSpanOpsMmx : public CSpanRowOps<CLanesMmx> {
   }
 
   PAGEMINT_SPAN_TARGET std::uint16_t PrefixSum(std::uint16_t* values, int count, std::uint16_t carry) const override {
-    if (count < 4) return CSpanOpsScalar::PrefixSum(values, count, carry);
+    if (count < 8) return CSpanOpsScalar::PrefixSum(values, count, carry);
     std::uint16_t last;
     int k = 0;
     {
       const Session session;
-      // Four running sums at a time; the carry is the previous block's last
-      // lane in every lane.
+      // Eight running sums at a time, in two vectors: each one's own sums
+      // first, the low one's last lane added to the high one, then the carry
+      // (the previous block's last lane in every lane) to both, so that only
+      // that addition and the broadcast wait for the block before.
       __m64 running = _mm_set1_pi16(static_cast<short>(carry));
-      for (; k + 4 <= count; k += 4) {
-        __m64 v = CLanesMmx::Load(values + k);
-        v = _mm_add_pi16(v, _mm_slli_si64(v, 16));
-        v = _mm_add_pi16(_mm_add_pi16(v, _mm_slli_si64(v, 32)), running);
-        CLanesMmx::Store(values + k, v);
-        const __m64 high = _mm_unpackhi_pi16(v, v);  // lanes 2, 2, 3, 3
-        running = _mm_unpackhi_pi32(high, high);
+      for (; k + 8 <= count; k += 8) {
+        const __m64 low = RunningSumsOfFour(CLanesMmx::Load(values + k));
+        const __m64 high = _mm_add_pi16(RunningSumsOfFour(CLanesMmx::Load(values + k + 4)), LastLaneInEvery(low));
+        const __m64 highWithCarry = _mm_add_pi16(high, running);
+        CLanesMmx::Store(values + k, _mm_add_pi16(low, running));
+        CLanesMmx::Store(values + k + 4, highWithCarry);
+        running = LastLaneInEvery(highWithCarry);
       }
       last = static_cast<std::uint16_t>(_mm_cvtsi64_si32(running));
     }
@@ -212,6 +214,18 @@ class CSpanOpsMmx : public CSpanRowOps<CLanesMmx> {
         CLanesMmx::Store(end + k, _mm_sub_pi16(CLanesMmx::Load(end + k), CLanesMmx::Load(a + k)));
       for (; k < count; ++k) end[k] = static_cast<std::uint16_t>(end[k] - a[k]);
     }
+  }
+
+  // Each lane the sum of the lanes up to it: two shifted additions.
+  PAGEMINT_SPAN_TARGET static __m64 RunningSumsOfFour(__m64 v) {
+    v = _mm_add_pi16(v, _mm_slli_si64(v, 16));
+    return _mm_add_pi16(v, _mm_slli_si64(v, 32));
+  }
+
+  // The fourth 16-bit lane of v in all four, without pshufw.
+  PAGEMINT_SPAN_TARGET static __m64 LastLaneInEvery(__m64 v) {
+    const __m64 high = _mm_unpackhi_pi16(v, v);  // lanes 2, 2, 3, 3
+    return _mm_unpackhi_pi32(high, high);
   }
 
   // alpha in the top byte of every 32-bit lane, as the pixels hold it.

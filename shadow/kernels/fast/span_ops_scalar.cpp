@@ -135,6 +135,7 @@ void ScaleWeightRows(std::uint16_t* values, std::ptrdiff_t valuesStride, const f
   for (int j = 0; j < rows; ++j) {
     std::uint16_t* row = values + j * valuesStride;
     const float* weightRow = weights + j * weightStride;
+#pragma GCC unroll 4
     for (int k = 0; k < count; ++k) CTruncation::StoreTruncated(w * weightRow[k], row + k);
   }
 }
