@@ -73,6 +73,9 @@ class FileSystem {
   // is read-only, held open or a folder, and always on a system without the
   // call (Windows 95 and 98 have only a stub).
   virtual bool MoveFileReplacing(const char* source, const char* destination) = 0;
+  // Whether the system has the replacing rename at all (Windows NT: yes;
+  // Windows 95 and 98 export MoveFileExA only as a stub that fails).
+  virtual bool HasReplacingMove() = 0;
   // SetFileAttributesA (0 clears every attribute but the folder bit).
   virtual bool SetAttributes(const char* path, std::uint32_t attributes) = 0;
   // SetFileTime of the last-write time (the file opened for writing).

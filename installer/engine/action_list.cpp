@@ -1,13 +1,14 @@
 #include "installer/engine/action_list.h"
 
+#include "installer/engine/log_lines.h"
+
 #include <cstring>
 #include <new>
 
-int IsRecordablePath(const char* path) {
-  if (!path) return 0;
-  // A line break would let the path add a line of its own to PM.UNI.
-  return std::strpbrk(path, "\r\n") == nullptr ? 1 : 0;
-}
+// What cannot go into the uninstall log as a line that reads back the same
+// (a line break, a relative path, a character no name holds) is never
+// recorded, so that nothing is made that the log could not name.
+int IsRecordablePath(const char* path) { return IsLoggablePath(path); }
 
 ActionList AddAction(ActionList list, int kind, const char* path) {
   if (!list || !IsRecordablePath(path)) return list;

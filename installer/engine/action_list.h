@@ -27,8 +27,9 @@ ActionList AddAction(ActionList list, int kind, const char* path);
 // Frees entry and its path copy; returns its next (null for no entry).
 ActionList PopAction(ActionList entry);
 
-// 1 when path can go into the uninstall log as one line (no CR, no LF),
-// else 0.
+// 1 when path can go into the uninstall log as a line that reads back the
+// same (IsLoggablePath: a full path without line breaks or characters no
+// Windows name holds), else 0.
 int IsRecordablePath(const char* path);
 
 // Compares two paths as Windows compares names: letters without regard to

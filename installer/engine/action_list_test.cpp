@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string>
 
 #include "installer/engine/action_list.h"
 #include "installer/engine/engine_test_support.h"
@@ -34,9 +35,11 @@ TEST(ActionList, TheEntryKeepsItsOwnCopyOfThePath) {
   EXPECT_EQ((Actions{{ACTION_FILE, "C:\\Program Files\\a.txt"}}), list.Entries());
 }
 
-TEST(ActionList, APathWithALineBreakIsNotRecorded) {
+TEST(ActionList, APathTheLogCouldNotNameIsNotRecorded) {
   TestActionList list;
-  for (const char* path : {"C:\\a\r\n1 C:\\Windows", "C:\\a\nb", "C:\\a\rb"}) {
+  const std::string overlong = "C:\\" + std::string(300, 'x');
+  for (const char* path : {"C:\\a\r\n1 C:\\Windows", "C:\\a\nb", "C:\\a\rb", "Readme.txt",
+                           "\\P\\a", "C:a", "C:\\P\\a|", "C:\\P\\*.txt", overlong.c_str()}) {
     SCOPED_TRACE(path);
     ActionList before = list.head;
     EXPECT_EQ(before, AddAction(list.head, ACTION_FILE, path));

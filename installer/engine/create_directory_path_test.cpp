@@ -63,11 +63,14 @@ TEST_F(CreateDirectoryPathTest, AFileInTheWayFails) {
 TEST_F(CreateDirectoryPathTest, ARelativePathStartsFromTheCurrentFolder) {
   ASSERT_TRUE(files.MakeFolders("C:\\Setup"));
   ASSERT_TRUE(files.SetCurrentDirectory("C:\\Setup"));
-  TestActionList list;
-  EXPECT_EQ(1, CreateDirectoryPath("Product\\Files", nullptr, &list.head));
+  EXPECT_EQ(1, CreateDirectoryPath("Product\\Files", nullptr, nullptr));
   EXPECT_TRUE(files.Exists("C:\\Setup\\Product\\Files"));
-  EXPECT_EQ((Actions{{ACTION_DIRECTORY, "Product\\Files"}, {ACTION_DIRECTORY, "Product"}}),
-            list.Entries());
+  // A relative path cannot go into the uninstall log, which names only full
+  // paths: recorded, it is not made at all.
+  TestActionList list;
+  EXPECT_EQ(0, CreateDirectoryPath("Product\\Other", nullptr, &list.head));
+  EXPECT_FALSE(files.Exists("C:\\Setup\\Product\\Other"));
+  EXPECT_TRUE(list.IsEmpty());
 }
 
 TEST_F(CreateDirectoryPathTest, ALevelThatCannotBeMadeStopsTheWalkAndKeepsWhatWasMade) {

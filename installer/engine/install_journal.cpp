@@ -1,13 +1,13 @@
 #include "installer/engine/install_journal.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "installer/engine/bounded_path.h"
 #include "installer/engine/removal.h"
 #include "installer/engine/shared_state.h"
+#include "installer/engine/temporary_names.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
 
@@ -17,13 +17,15 @@ namespace {
 const char kCutLineEnd[] = "|\r\n";
 
 struct Journal {
-  ActionList* list = nullptr;  // the journaled list; null when not journaling
-  platform::FileHandle* file = nullptr;
+  platform::FileHandle* file = nullptr;  // null when no journal is open
   char path[PATH_BUFFER_SIZE] = "";
   // What is still owed to end a cut line (a tail of kCutLineEnd).
   char owed[sizeof kCutLineEnd] = "";
   // An old journal whose entries could not all be taken in must stay.
   bool keep = false;
+  // The folder whose temporary copy was named last: a run of copies into
+  // one folder names it once.
+  char temporaryFolder[PATH_BUFFER_SIZE] = "";
 };
 Journal g_journal;
 
@@ -34,12 +36,26 @@ bool StillThere(int kind, const char* path) {
   return kind == ACTION_DIRECTORY ? folder : !folder;
 }
 
-// One line without its CR LF: "<kind 1-4> <path>". Returns the kind, or 0.
-int ParseLine(const char* line, const char** path) {
-  if (line[0] < '1' || line[0] > '4' || line[1] != ' ' || line[2] == '\0') return 0;
-  if (std::strchr(line, '\r')) return 0;
-  *path = line + 2;
-  return line[0] - '0';
+// Calls onLine(line) for every line of the file at path, read by the one
+// reader of the log format. *endsCut tells whether the file ends inside a
+// line. Returns false when the file cannot be read.
+template <typename OnLine>
+bool ReadLines(const char* path, OnLine onLine, bool* endsCut) {
+  platform::FileSystem& files = *platform::Current().files;
+  platform::FileHandle* file = files.OpenForReading(path);
+  if (!file) return false;
+  // The reader holds a chunk of the file: not on the worker's stack.
+  CLogLineReader* reader = new (std::nothrow) CLogLineReader(files, file);
+  LogLine* line = new (std::nothrow) LogLine;
+  const bool ready = reader && line;
+  if (ready) {
+    while (reader->Next(line)) onLine(*line);
+    if (endsCut) *endsCut = reader->EndedInsideLine();
+  }
+  delete line;
+  delete reader;
+  files.Close(file);
+  return ready;
 }
 
 struct Candidate {
@@ -74,43 +90,6 @@ void MarkRepeatedPaths(ActionList taken, int count, ActionList logged, int logge
   delete[] candidates;
 }
 
-// Calls onLine(kind, path) for every action line of the file at path that
-// ends in CR LF; a line too long for a path buffer was never written by an
-// install. *endsCut tells whether the file ends inside a line. Returns false
-// when the file cannot be read.
-template <typename OnLine>
-bool ReadActionLines(const char* path, OnLine onLine, bool* endsCut) {
-  platform::FileSystem& files = *platform::Current().files;
-  platform::FileHandle* file = files.OpenForReading(path);
-  if (!file) return false;
-  char line[PATH_BUFFER_SIZE + 4];
-  std::size_t length = 0;
-  bool overlong = false;
-  char last = '\n';
-  char chunk[4096];
-  for (std::size_t n; (n = files.Read(file, chunk, sizeof chunk)) > 0;) {
-    for (std::size_t i = 0; i < n; ++i) {
-      const char c = chunk[i];
-      last = c;
-      if (c != '\n') {
-        if (length + 1 < sizeof line) line[length++] = c;
-        else overlong = true;
-        continue;
-      }
-      const bool crlf = length > 0 && line[length - 1] == '\r';
-      line[crlf ? length - 1 : length] = '\0';
-      const char* entryPath = nullptr;
-      const int kind = crlf && !overlong ? ParseLine(line, &entryPath) : 0;
-      if (kind != 0) onLine(kind, entryPath);
-      length = 0;
-      overlong = false;
-    }
-  }
-  files.Close(file);
-  if (endsCut) *endsCut = last != '\n';
-  return true;
-}
-
 // Takes the journal's entries that are still there and not logged onto
 // *list. Sets owed when the journal does not end in a complete line.
 // Returns false when an entry could not be taken in (no memory for it).
@@ -120,11 +99,15 @@ bool TakeIn(const char* journalPath, const char* logPath, ActionList* list, char
   int count = 0;
   bool complete = true;
   bool endsCut = false;
-  const bool read = ReadActionLines(
+  const bool read = ReadLines(
       journalPath,
-      [&](int kind, const char* path) {
-        if (!StillThere(kind, path)) return;
-        const ActionList head = AddAction(taken, kind, path);
+      [&](const LogLine& line) {
+        // The temporary copies it names were removed before the walk, or
+        // are the next copies' to replace: nothing for the list.
+        if (line.type != LOG_LINE_ACTION || IsTemporaryName(line.path) ||
+            !StillThere(line.kind, line.path))
+          return;
+        const ActionList head = AddAction(taken, line.kind, line.path);
         if (head == taken) complete = false;
         else ++count;
         taken = head;
@@ -137,10 +120,11 @@ bool TakeIn(const char* journalPath, const char* logPath, ActionList* list, char
   ActionEntry loggedEnd{ACTION_END, nullptr, nullptr};
   ActionList logged = &loggedEnd;
   int loggedCount = 0;
-  ReadActionLines(
+  ReadLines(
       logPath,
-      [&](int kind, const char* path) {
-        const ActionList head = AddAction(logged, kind, path);
+      [&](const LogLine& line) {
+        if (line.type != LOG_LINE_ACTION) return;
+        const ActionList head = AddAction(logged, line.kind, line.path);
         if (head != logged) ++loggedCount;
         logged = head;
       },
@@ -162,44 +146,23 @@ bool TakeIn(const char* journalPath, const char* logPath, ActionList* list, char
   return complete;
 }
 
-}  // namespace
-
-int BeginInstallJournal(const char* targetRoot, ActionList* list) {
-  g_journal = Journal();
-  if (!list || !*list) return 0;
-  if (!ComposePath(g_journal.path, PATH_BUFFER_SIZE, targetRoot, "\\", JOURNAL_FILE_NAME)) return 0;
-  platform::FileSystem& files = *platform::Current().files;
-  platform::FileEntry entry;
-  char logPath[PATH_BUFFER_SIZE];
-  if (files.FindEntry(g_journal.path, &entry) &&
-      (!ComposePath(logPath, PATH_BUFFER_SIZE, targetRoot, "\\", "PM.UNI") ||
-       !TakeIn(g_journal.path, logPath, list, g_journal.owed)))
-    g_journal.keep = true;
-  g_journal.file = files.OpenForAppending(g_journal.path);
-  if (!g_journal.file) {
-    g_journal = Journal();
-    return 0;
-  }
-  g_journal.list = list;
-  return 1;
-}
-
-int JournalAction(ActionList* list, int kind, const char* path) {
-  if (!list || !*list || list != g_journal.list || !g_journal.file) return 1;
-  if (!IsRecordablePath(path)) return 0;
+// Appends one line to the open journal, first ending a line a short write
+// cut. Returns 1 when the whole line went in.
+int WriteLine(int kind, const char* path) {
   char line[sizeof g_journal.owed + PATH_BUFFER_SIZE + 16];
-  const int length = std::snprintf(line, sizeof line, "%s%d %s\r\n", g_journal.owed, kind, path);
-  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof line) return 0;
+  const std::size_t owed = std::strlen(g_journal.owed);
+  std::memcpy(line, g_journal.owed, owed);
+  const std::size_t body = FormatLogLine(kind, path, line + owed, sizeof line - owed);
+  if (body == 0) return 0;
+  const std::size_t length = owed + body;
 
-  const std::size_t written =
-      platform::Current().files->Write(g_journal.file, line, static_cast<std::size_t>(length));
-  if (written == static_cast<std::size_t>(length)) {
+  const std::size_t written = platform::Current().files->Write(g_journal.file, line, length);
+  if (written == length) {
     g_journal.owed[0] = '\0';
     return 1;
   }
   // Short: either part of what was owed went in, or it all did and the new
   // line was cut (or not started).
-  const std::size_t owed = std::strlen(g_journal.owed);
   if (written < owed) {
     std::memmove(g_journal.owed, g_journal.owed + written, owed - written + 1);
   } else if (written > owed) {
@@ -210,12 +173,111 @@ int JournalAction(ActionList* list, int kind, const char* path) {
   return 0;
 }
 
+// The folder part of path (without its separator) into folder; false when
+// path has none.
+bool FolderOf(const char* path, char* folder) {
+  const char* slash = nullptr;
+  for (const char* c = path; *c; ++c)
+    if (*c == '\\' || *c == '/') slash = c;
+  if (!slash) return false;
+  const std::size_t length = static_cast<std::size_t>(slash - path);
+  if (length >= static_cast<std::size_t>(PATH_BUFFER_SIZE)) return false;
+  std::memcpy(folder, path, length);
+  folder[length] = '\0';
+  return true;
+}
+
+}  // namespace
+
+int BeginInstallJournal(const char* targetRoot, ActionList* list) {
+  g_journal = Journal();
+  if (!list || !*list) return 0;
+  if (!ComposePath(g_journal.path, PATH_BUFFER_SIZE, targetRoot, "\\", JOURNAL_FILE_NAME)) return 0;
+  platform::FileSystem& files = *platform::Current().files;
+  platform::FileEntry entry;
+  char logPath[PATH_BUFFER_SIZE];
+  if (files.FindEntry(g_journal.path, &entry)) {
+    // A log set aside by a killed replacement is put back before it is read.
+    RecoverSetAsideFiles(g_journal.path);
+    if (!ComposePath(logPath, PATH_BUFFER_SIZE, targetRoot, "\\", UNINSTALL_LOG_NAME) ||
+        !TakeIn(g_journal.path, logPath, list, g_journal.owed))
+      g_journal.keep = true;
+  }
+  g_journal.file = files.OpenForAppending(g_journal.path);
+  if (!g_journal.file) {
+    g_journal = Journal();
+    return 0;
+  }
+  return 1;
+}
+
+int JournalAction(ActionList* list, int kind, const char* path) {
+  // Without a list nothing is recorded, so nothing is journaled either.
+  if (!list || !*list || !g_journal.file) return 1;
+  return WriteLine(kind, path);
+}
+
+int JournalTemporary(const char* temporary) {
+  if (!g_journal.file) return 1;
+  char folder[PATH_BUFFER_SIZE];
+  if (!FolderOf(temporary, folder)) return 0;
+  if (ComparePathNames(folder, g_journal.temporaryFolder) == 0) return 1;
+  if (!WriteLine(ACTION_FILE, temporary)) return 0;
+  std::strcpy(g_journal.temporaryFolder, folder);
+  return 1;
+}
+
+int JournalSetAside(const char* destination) {
+  if (!g_journal.file) return 1;
+  return WriteLine(JOURNAL_SET_ASIDE, destination);
+}
+
 int EndInstallJournal(int remove) {
   platform::FileSystem& files = *platform::Current().files;
   const bool wasOpen = g_journal.file != nullptr;
   if (wasOpen) files.Close(g_journal.file);
   int result = 1;
-  if (wasOpen && remove && !g_journal.keep) result = DeleteFileForced(g_journal.path);
+  if (wasOpen && remove && !g_journal.keep && !DeleteFileForced(g_journal.path)) {
+    // A journal that outlived its run would be taken in or reversed again,
+    // ahead of the log that now lists its lines: it is emptied instead.
+    platform::FileHandle* emptied = files.OpenForWriting(g_journal.path);
+    result = emptied ? 1 : 0;
+    if (emptied) files.Close(emptied);
+  }
   g_journal = Journal();
   return result;
+}
+
+int RecoverSetAsideFiles(const char* journalPath) {
+  // The set-aside lines, newest on top.
+  ActionEntry end{ACTION_END, nullptr, nullptr};
+  ActionList lines = &end;
+  ReadLines(
+      journalPath,
+      [&](const LogLine& line) {
+        if (line.type == LOG_LINE_SET_ASIDE) lines = AddAction(lines, line.kind, line.path);
+      },
+      nullptr);
+  platform::FileSystem& files = *platform::Current().files;
+  int putBack = 0;
+  // The newest line of a folder names the file its set-aside file was;
+  // once that is dealt with, older lines of the folder find none.
+  for (; lines != &end; lines = PopAction(lines)) {
+    char folder[PATH_BUFFER_SIZE];
+    char aside[PATH_BUFFER_SIZE];
+    if (!FolderOf(lines->path, folder) ||
+        !ComposePath(aside, PATH_BUFFER_SIZE, folder, "\\", SET_ASIDE_NAME))
+      continue;
+    const std::uint32_t asideAttributes = files.GetAttributes(aside);
+    if (asideAttributes == platform::FILE_ATTR_MISSING ||
+        (asideAttributes & platform::FILE_ATTR_DIRECTORY))
+      continue;
+    if (files.GetAttributes(lines->path) == platform::FILE_ATTR_MISSING) {
+      if (files.MoveFile(aside, lines->path)) ++putBack;
+    } else {
+      // The new copy took the name: the replacement was done but for this.
+      DeleteFileForced(aside);
+    }
+  }
+  return putBack;
 }

@@ -73,14 +73,16 @@ TEST_F(InstallJournalTest, WhatTheUninstallLogListsAlreadyIsNotTakenAgain) {
   EXPECT_EQ((Actions{{1, kRoot + "\\Help\\Index.htm"}}), list.Entries());
 }
 
-TEST_F(InstallJournalTest, OnlyTheJournaledListIsWrittenAndEveryLineIsAnActionLine) {
+TEST_F(InstallJournalTest, WhatIsRecordedWhileTheRunIsOpenIsJournaledAsLinesTheLogReadsBack) {
   TestActionList list;
-  TestActionList other;
+  // Before the run opens its journal, nothing is written anywhere.
+  EXPECT_EQ(1, JournalAction(&list.head, ACTION_FILE, "C:\\Before.txt"));
   ASSERT_EQ(1, BeginInstallJournal(kRoot.c_str(), &list.head));
   EXPECT_TRUE(list.IsEmpty());
-  EXPECT_EQ(1, JournalAction(&other.head, ACTION_FILE, "C:\\Elsewhere.txt"));
+  // Without a list nothing is recorded, so nothing is journaled.
   EXPECT_EQ(1, JournalAction(nullptr, ACTION_FILE, "C:\\Elsewhere.txt"));
-  EXPECT_EQ(0, JournalAction(&list.head, ACTION_FILE, "C:\\Evil\r\n2 C:\\WINDOWS"));
+  for (const char* unreadable : {"C:\\Evil\r\n2 C:\\WINDOWS", "Notes.txt", "C:\\P\\a|", "C:\\P\\*"})
+    EXPECT_EQ(0, JournalAction(&list.head, ACTION_FILE, unreadable)) << unreadable;
   ASSERT_EQ(1, JournalAction(&list.head, ACTION_DIRECTORY, (kRoot + "/Sub Folder").c_str()));
   EXPECT_EQ("2 " + kRoot + "/Sub Folder\r\n", Journal());
   // Kept when the log could not be written.
@@ -117,6 +119,53 @@ TEST_F(InstallJournalTest, NoJournalWhereNoneCanBeMade) {
   EXPECT_EQ(0, BeginInstallJournal(kRoot.c_str(), &list.head));
   EXPECT_EQ(1, JournalAction(&list.head, ACTION_FILE, (kRoot + "\\x").c_str())) << "nothing to write to";
   EXPECT_EQ(0, BeginInstallJournal((std::string(296, 'x')).c_str(), &list.head)) << "the path does not fit";
+}
+
+}  // namespace
+
+namespace {
+
+// The tail a crash leaves on FAT: a NUL and more after a real path. Read
+// loosely, the line named the user's own Notes.txt, which then went into
+// "PM.UNI" and was deleted by the uninstall.
+TEST_F(InstallJournalTest, ALineTheLogFormatRefusesIsNeverTakenIn) {
+  machine.files.PutFile(kRoot + "\\Notes.txt", "the user's notes");
+  machine.files.SetCurrentDirectory(kRoot);
+  machine.files.PutFile(kJournal, std::string("1 ") + kRoot + "\\Notes.txt" + std::string(1, '\0') +
+                                      "x\r\n1 Notes.txt\r\n1 " + kRoot + "\\Notes.txt|\r\n");
+  TestActionList list;
+  ASSERT_EQ(1, BeginInstallJournal(kRoot.c_str(), &list.head));
+  EXPECT_TRUE(list.IsEmpty());
+}
+
+// A replacement killed between its two renames (no replacing rename): the
+// old file lies set aside, its name is free. The journal names whose it is,
+// so the next run puts it back; it sees the old file, not a new one. With
+// both there the replacement was done and the set-aside copy goes; a
+// set-aside file no line names stays whatever happens.
+TEST_F(InstallJournalTest, FilesSetAsideByAKilledReplacementArePutBack) {
+  const std::string log = kRoot + "\\PM.UNI";
+  machine.files.MakeFolders(kRoot + "\\Other");
+  machine.files.PutFile(kRoot + "\\~PMOLD.TMP", "<UnInstall Infomation>\r\n1 " + kRoot + "\\Pagemint.exe\r\n");
+  machine.files.PutFile(kRoot + "\\~PMCOPY.TMP", "the new log, complete or not");
+  machine.files.PutFile(kRoot + "\\Help\\~PMOLD.TMP", "old index");
+  machine.files.PutFile(kRoot + "\\Other\\~PMOLD.TMP", "nobody's");
+  machine.files.PutFile(kJournal, "1 " + kRoot + "\\~PMCOPY.TMP\r\n"
+                                  "5 " + kRoot + "\\Pagemint.exe\r\n"  // done, long ago
+                                  "5 " + kRoot + "\\Help\\Index.htm\r\n"
+                                  "5 " + log + "\r\n");
+  TestActionList list;
+  ASSERT_EQ(1, BeginInstallJournal(kRoot.c_str(), &list.head));
+  std::string text;
+  ASSERT_TRUE(machine.files.GetFile(log, &text));
+  EXPECT_EQ("<UnInstall Infomation>\r\n1 " + kRoot + "\\Pagemint.exe\r\n", text);
+  EXPECT_FALSE(machine.files.Exists(kRoot + "\\~PMOLD.TMP"));
+  EXPECT_TRUE(machine.files.GetFile(kRoot + "\\Help\\Index.htm", &text));
+  EXPECT_EQ("index", text) << "the new copy was in place";
+  EXPECT_FALSE(machine.files.Exists(kRoot + "\\Help\\~PMOLD.TMP"));
+  EXPECT_TRUE(machine.files.Exists(kRoot + "\\Other\\~PMOLD.TMP"));
+  // Neither a set-aside line nor a temporary copy is something to record.
+  EXPECT_TRUE(list.IsEmpty());
 }
 
 }  // namespace

@@ -281,9 +281,10 @@ int RunInstallOf(const ManifestEntry* manifest, int count, CInstallReporter& rep
   // The fatal error has asked the worker's dialog loop to quit; nothing has
   // been done yet, so there is nothing to undo.
   if (!FindSystemFolders(run)) return 0;
-  RemoveLeftoverCopies(run, manifest, count);
-  // What an interrupted run made comes first on the list.
+  // What an interrupted run made comes first on the list, and what it set
+  // aside is put back, before its leftover copies go.
   BeginInstallJournal(run.targetRoot, &run.actions);
+  RemoveLeftoverCopies(run, manifest, count);
 
   if (RunFilePhase(run, manifest, count) == PhaseEnd::Stopped) return Undo(run, true);
 

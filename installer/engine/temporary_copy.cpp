@@ -1,6 +1,7 @@
 #include "installer/engine/temporary_copy.h"
 
 #include "installer/engine/bounded_path.h"
+#include "installer/engine/install_journal.h"
 #include "installer/engine/removal.h"
 #include "installer/engine/shared_state.h"
 #include "platform/file_system.h"
@@ -23,6 +24,9 @@ void DeleteIfThere(const char* path) {
 
 int CopyToTemporary(const char* source, const char* folder, char* temporary) {
   if (!ComposePath(temporary, PATH_BUFFER_SIZE, folder, "\\", TEMPORARY_COPY_NAME)) return 0;
+  // Named in the journal before it exists: whoever finds it after a kill
+  // knows it for this installer's.
+  if (!JournalTemporary(temporary)) return 0;
   platform::FileSystem& files = *platform::Current().files;
   // The run removes leftovers before it copies, so the name is free as a
   // rule; only when the copy fails is it looked at, and a leftover in the
@@ -44,15 +48,24 @@ int PutTemporaryInPlace(const char* temporary, const char* folder, const char* d
     DeleteIfThere(temporary);
     return 0;
   }
-  if (files.MoveFileReplacing(temporary, destination)) return 1;
-
-  // Windows 95 and 98 rename only to a free name.
-  char aside[PATH_BUFFER_SIZE];
-  bool setAside = ComposePath(aside, PATH_BUFFER_SIZE, folder, "\\", SET_ASIDE_NAME) != 0;
-  if (setAside) {
-    DeleteIfThere(aside);
-    setAside = files.MoveFile(destination, aside);
+  if (files.HasReplacingMove()) {
+    // A failure here is a failed copy (a file in use, access denied), not a
+    // reason to rename: on Windows NT a loaded DLL can be renamed but not
+    // deleted, so setting it aside would leave it behind.
+    if (files.MoveFileReplacing(temporary, destination)) return 1;
+    DeleteIfThere(temporary);
+    return 0;
   }
+
+  // Windows 95 and 98 rename only to a free name. The old file is set aside
+  // under a name the journal ties to it first, so that after a kill it is
+  // put back rather than lost; a set-aside file no journal line names may
+  // be the only copy of someone's file, so it is never deleted, and the
+  // replacement fails instead.
+  char aside[PATH_BUFFER_SIZE];
+  const bool setAside = ComposePath(aside, PATH_BUFFER_SIZE, folder, "\\", SET_ASIDE_NAME) &&
+                        files.GetAttributes(aside) == platform::FILE_ATTR_MISSING &&
+                        JournalSetAside(destination) && files.MoveFile(destination, aside);
   if (!setAside) {
     DeleteIfThere(temporary);
     return 0;
@@ -67,12 +80,9 @@ int PutTemporaryInPlace(const char* temporary, const char* folder, const char* d
 }
 
 int RemoveLeftoverTemporaries(const char* folder) {
-  int removed = 0;
-  for (const char* name : {TEMPORARY_COPY_NAME, SET_ASIDE_NAME}) {
-    char path[PATH_BUFFER_SIZE];
-    if (ComposePath(path, PATH_BUFFER_SIZE, folder, "\\", name) && IsFile(path) &&
-        DeleteFileForced(path))
-      ++removed;
-  }
-  return removed;
+  char path[PATH_BUFFER_SIZE];
+  return ComposePath(path, PATH_BUFFER_SIZE, folder, "\\", TEMPORARY_COPY_NAME) && IsFile(path) &&
+                 DeleteFileForced(path)
+             ? 1
+             : 0;
 }

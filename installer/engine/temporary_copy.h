@@ -6,14 +6,11 @@
 // name before the next run copies anything.
 #pragma once
 
-// The two names, in every folder the installer copies into: the copy being
-// made, and (where the system has no replacing rename) the old file set
-// aside while the new one takes its name.
-inline constexpr char TEMPORARY_COPY_NAME[] = "~PMCOPY.TMP";
-inline constexpr char SET_ASIDE_NAME[] = "~PMOLD.TMP";
+#include "installer/engine/temporary_names.h"
 
 // Copies source to folder\~PMCOPY.TMP (a leftover of that name is deleted
-// first); temporary receives that path (PATH_BUFFER_SIZE characters). The
+// first), naming it in the run's journal first (JournalTemporary);
+// temporary receives that path (PATH_BUFFER_SIZE characters). The
 // copy has the source's attributes and last-write time. Returns 1 when the
 // copy is complete; 0 when it failed, with no temporary file left.
 int CopyToTemporary(const char* source, const char* folder, char* temporary);
@@ -21,13 +18,16 @@ int CopyToTemporary(const char* source, const char* folder, char* temporary);
 // Gives the complete temporary file in folder the name destination. With
 // replacing 0 the destination must be absent; with replacing 1 an existing
 // file is replaced: by the replacing rename where the system has it, else
-// the old file is renamed aside, the new one takes its name, and the old one
-// is deleted (or renamed back when the new one cannot take its place).
+// the old file is renamed aside (named in the journal first, and only when
+// no set-aside file is in the way), the new one takes its name, and the old
+// one is deleted (or renamed back when the new one cannot take its place).
 // Returns 1 in place; 0 when it failed, with the temporary file deleted and
 // the destination as it was.
 int PutTemporaryInPlace(const char* temporary, const char* folder, const char* destination,
                         int replacing);
 
-// Deletes this installer's temporary files in folder (read-only or not).
-// Returns the number deleted.
+// Deletes a leftover copy (~PMCOPY.TMP) in folder, read-only or not; a
+// set-aside file is put back by the journal's recovery instead, never
+// deleted here. Returns the number deleted.
 int RemoveLeftoverTemporaries(const char* folder);
+

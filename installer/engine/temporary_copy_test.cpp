@@ -75,16 +75,48 @@ TEST_F(TemporaryCopyTest, WithoutTheReplacingRenameTheOldFileGoesAsideAndComesBa
   EXPECT_FALSE(machine.files.Exists(kAside));
 }
 
-TEST_F(TemporaryCopyTest, LeftoversGoAndNothingElseIsTouched) {
+// A set-aside file may be the only copy of a file that was there before:
+// the journal's recovery puts it back, a leftover sweep never deletes it.
+TEST_F(TemporaryCopyTest, LeftoverCopiesGoAndNothingElseIsTouched) {
   machine.files.PutFile(kTemporary, "cut copy", platform::FILE_ATTR_READONLY);
   machine.files.PutFile(kAside, "old program", 0);
   machine.files.PutFile(kFolder + "\\~PMCOPY.TXT", "the user's");
   machine.files.MakeFolders(kFolder + "\\Sub\\~PMCOPY.TMP");
   const auto before = machine.files.Snapshot();
-  EXPECT_EQ(2, RemoveLeftoverTemporaries(kFolder.c_str()));
+  EXPECT_EQ(1, RemoveLeftoverTemporaries(kFolder.c_str()));
   EXPECT_EQ(0, RemoveLeftoverTemporaries((kFolder + "\\Sub").c_str())) << "a folder of that name stays";
-  EXPECT_EQ("removed: " + kFolder + "\\~PMCOPY.TMP\nremoved: " + kFolder + "\\~PMOLD.TMP\n",
-            DescribeDifferences(before, machine.files.Snapshot()));
+  EXPECT_EQ("removed: " + kFolder + "\\~PMCOPY.TMP\n", DescribeDifferences(before, machine.files.Snapshot()));
+}
+
+}  // namespace
+
+namespace {
+
+// On Windows NT a loaded DLL (or a running program) can be renamed but not
+// deleted: setting it aside would succeed and then leave it behind. Where
+// the replacing rename exists, its failure is the copy's failure; only a
+// system without it (Windows 95, 98) renames aside, and a set-aside file in
+// the way is never deleted.
+TEST_F(TemporaryCopyTest, TheFileIsSetAsideOnlyWhereTheReplacingRenameDoesNotExist) {
+  char temporary[300];
+  machine.files.SetLoaded(kDestination, true);
+  ASSERT_EQ(1, CopyToTemporary(kSource.c_str(), kFolder.c_str(), temporary));
+  EXPECT_EQ(0, PutTemporaryInPlace(temporary, kFolder.c_str(), kDestination.c_str(), 1));
+  EXPECT_EQ("old program", Contents(kDestination));
+  EXPECT_FALSE(machine.files.Exists(kAside));
+  EXPECT_FALSE(machine.files.Exists(kTemporary));
+
+  machine.files.SetLoaded(kDestination, false);
+  machine.files.SetReplacingMoveAvailable(false);
+  machine.files.PutFile(kAside, "someone's file", 0);
+  ASSERT_EQ(1, CopyToTemporary(kSource.c_str(), kFolder.c_str(), temporary));
+  EXPECT_EQ(0, PutTemporaryInPlace(temporary, kFolder.c_str(), kDestination.c_str(), 1));
+  EXPECT_EQ("someone's file", Contents(kAside));
+  EXPECT_EQ("old program", Contents(kDestination));
+  machine.files.DeleteFile(kAside.c_str());
+  ASSERT_EQ(1, CopyToTemporary(kSource.c_str(), kFolder.c_str(), temporary));
+  EXPECT_EQ(1, PutTemporaryInPlace(temporary, kFolder.c_str(), kDestination.c_str(), 1));
+  EXPECT_EQ("new program", Contents(kDestination));
 }
 
 }  // namespace

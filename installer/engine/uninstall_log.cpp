@@ -1,9 +1,10 @@
 #include "installer/engine/uninstall_log.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "installer/engine/bounded_path.h"
+#include "installer/engine/install_journal.h"
+#include "installer/engine/log_lines.h"
 #include "installer/engine/removal.h"
 #include "installer/engine/shared_state.h"
 #include "installer/engine/temporary_copy.h"
@@ -46,7 +47,7 @@ int WriteUninstallLog(const char* targetRoot, ActionList* list) {
   if (!list || !*list) return 0;
   char path[PATH_BUFFER_SIZE];
   char temporary[PATH_BUFFER_SIZE];
-  if (!ComposePath(path, PATH_BUFFER_SIZE, targetRoot, "\\", "PM.UNI")) return 0;
+  if (!ComposePath(path, PATH_BUFFER_SIZE, targetRoot, "\\", UNINSTALL_LOG_NAME)) return 0;
 
   // The section is appended to a copy of the log, which takes the log's
   // place only when complete: a full disk or a kill leaves the earlier
@@ -60,6 +61,7 @@ int WriteUninstallLog(const char* targetRoot, ActionList* list) {
     return 0;
   } else {
     RemoveLeftoverTemporaries(targetRoot);
+    if (!JournalTemporary(temporary)) return 0;
   }
   bool failed = false;
   {
@@ -68,17 +70,18 @@ int WriteUninstallLog(const char* targetRoot, ActionList* list) {
       if (existed) DeleteFileForced(temporary);
       return 0;
     }
-    log.Write("<UnInstall Infomation>");
+    log.Write(UNINSTALL_SECTION_HEADER);
     log.Write(kLineEnd);
+    bool unwritable = false;
     while (*list && (*list)->kind != ACTION_END) {
-      char kind[16];
-      std::snprintf(kind, sizeof kind, "%d ", (*list)->kind);
-      log.Write(kind);
-      if ((*list)->path) log.Write((*list)->path);
-      log.Write(kLineEnd);
+      char line[PATH_BUFFER_SIZE + 16];
+      // The list holds only paths a line can carry; one that could not be
+      // written would be lost in silence.
+      if (FormatLogLine((*list)->kind, (*list)->path, line, sizeof line) != 0) log.Write(line);
+      else unwritable = true;
       *list = PopAction(*list);
     }
-    failed = log.Failed();
+    failed = log.Failed() || unwritable;
   }
   if (failed) {
     DeleteFileForced(temporary);

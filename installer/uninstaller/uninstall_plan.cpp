@@ -2,7 +2,7 @@
 
 #include "installer/engine/bounded_path.h"
 #include "installer/engine/shared_state.h"
-#include "installer/uninstaller/log_lines.h"
+#include "installer/engine/log_lines.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
 

@@ -3,10 +3,7 @@
 // order in which reversing them is safe.
 #pragma once
 #include "installer/engine/action_list.h"
-
-// Names of the two files in the target folder.
-inline constexpr char UNINSTALL_LOG_NAME[] = "PM.UNI";
-inline constexpr char INSTALL_JOURNAL_NAME[] = "PM.JNL";
+#include "installer/engine/log_lines.h"
 
 struct UninstallPlan {
   // Head first: the journal's lines last to first (they are the newest),

@@ -104,6 +104,24 @@ TEST_F(FileSystemContract, LookupReportsFilesAndFoldersByExactName) {
   EXPECT_FALSE(m_files.FindEntry(At("Sub\\").c_str(), &entry)) << "a trailing separator finds nothing";
 }
 
+TEST_F(FileSystemContract, TrailingDotsAndBlanksOfANameAreDropped) {
+  ASSERT_TRUE(Write(At("a.txt."), "12345"));
+  ASSERT_TRUE(m_files.CreateDirectory(At("Sub ").c_str()));
+  FileEntry entry;
+  // What was made is named without them, and every spelling finds it.
+  EXPECT_TRUE(m_files.FindEntry(At("a.txt").c_str(), &entry));
+  EXPECT_EQ("12345", Read(At("a.txt")));
+  for (const char* name : {"a.txt.", "a.txt ", "a.txt. .", "Sub", "Sub.", "Sub ", "Sub. "}) {
+    EXPECT_TRUE(m_files.FindEntry(At(name).c_str(), &entry)) << name;
+    EXPECT_NE(FILE_ATTR_MISSING, m_files.GetAttributes(At(name).c_str())) << name;
+  }
+  EXPECT_FALSE(m_files.CreateDirectory(At("Sub.").c_str())) << "the same name as Sub";
+  EXPECT_TRUE(m_files.DeleteFile(At("a.txt. ").c_str()));
+  EXPECT_FALSE(m_files.FindEntry(At("a.txt").c_str(), &entry));
+  EXPECT_TRUE(m_files.RemoveDirectory(At("Sub.").c_str()));
+  EXPECT_EQ(FILE_ATTR_MISSING, m_files.GetAttributes(At("Sub").c_str()));
+}
+
 TEST_F(FileSystemContract, AttributesTellWhetherANameIsTaken) {
   ASSERT_TRUE(Write(At("a.txt"), "12345"));
   ASSERT_TRUE(m_files.CreateDirectory(At("Sub").c_str()));

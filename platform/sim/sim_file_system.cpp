@@ -118,6 +118,16 @@ CSimFileSystem::ParsedPath CSimFileSystem::Parse(const char* path) const {
   for (std::size_t i = 0; i <= restLength; ++i) {
     const char c = rest[i];
     if (i == restLength || IsSeparator(c)) {
+      // Windows drops the trailing dots and blanks of the last name ("a.txt."
+      // and "Sub " name "a.txt" and "Sub") and one trailing dot of a folder
+      // name on the way ("Sub.\a.txt" is "Sub\a.txt").
+      if (part != "." && part != "..") {
+        if (i == restLength) {
+          while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
+        } else if (part.size() > 1 && part.back() == '.' && part[part.size() - 2] != '.') {
+          part.pop_back();
+        }
+      }
       if (part == "..") {
         if (!parts.empty()) parts.pop_back();
       } else if (!part.empty() && part != ".") {
@@ -268,7 +278,7 @@ bool CSimFileSystem::CopyFile(const char* source, const char* destination, bool 
   Node* to = Find(d.key);
   if (to && (failIfExists || to->directory || (to->attributes & FILE_ATTR_READONLY) ||
              OverwriteDenied(from->attributes, to->attributes) || InUse(d.key) ||
-             BeingRead(d.key) || Denied(d.key)))
+             BeingRead(d.key) || Loaded(d.key) || Denied(d.key)))
     return false;
 
   // The destination is emptied first, so its bytes count as free.
@@ -321,7 +331,7 @@ bool CSimFileSystem::Move(const char* source, const char* destination, bool repl
   if (!ParentIsFolder(d) || Denied(d.parentKey)) return false;
   if (const Node* to = Find(d.key)) {
     if (!replace || to->directory || (to->attributes & FILE_ATTR_READONLY) || InUse(d.key) ||
-        BeingRead(d.key) || Denied(d.key))
+        BeingRead(d.key) || Loaded(d.key) || Denied(d.key))
       return false;
   }
   Node moved = *from;
@@ -333,6 +343,8 @@ bool CSimFileSystem::Move(const char* source, const char* destination, bool repl
   placed.attributes = moved.attributes;
   placed.lastWriteTime = moved.lastWriteTime;
   SetContents(placed, d.key[0], std::move(moved.contents));
+  // A loaded module stays loaded under its new name.
+  if (m_loaded.erase(s.key)) m_loaded.insert(d.key);
   return true;
 }
 
@@ -342,6 +354,11 @@ bool CSimFileSystem::MoveFile(const char* source, const char* destination) {
 
 bool CSimFileSystem::MoveFileReplacing(const char* source, const char* destination) {
   return Move(source, destination, true);
+}
+
+bool CSimFileSystem::HasReplacingMove() {
+  Lock lock(m_mutex);
+  return m_replacingMove;
 }
 
 bool CSimFileSystem::SetAttributes(const char* path, std::uint32_t attributes) {
@@ -363,7 +380,7 @@ bool CSimFileSystem::SetLastWriteTime(const char* path, FileTime time) {
   Node* node = Find(p.key);
   // Setting the time opens the file for writing.
   if (!node || node->directory || Denied(p.key) || InUse(p.key) || BeingRead(p.key) ||
-      (node->attributes & FILE_ATTR_READONLY))
+      Loaded(p.key) || (node->attributes & FILE_ATTR_READONLY))
     return false;
   node->lastWriteTime = time;
   return true;
@@ -376,7 +393,7 @@ bool CSimFileSystem::DeleteFile(const char* path) {
   if (!p.valid || p.hasWildcard || p.isRoot || p.trailingSeparator) return false;
   const Node* node = Find(p.key);
   if (!node || node->directory || (node->attributes & FILE_ATTR_READONLY) || InUse(p.key) ||
-      BeingRead(p.key) || Denied(p.key) || Denied(p.parentKey))
+      BeingRead(p.key) || Loaded(p.key) || Denied(p.key) || Denied(p.parentKey))
     return false;
   Erase(p.key);
   return true;
@@ -424,7 +441,7 @@ FileHandle* CSimFileSystem::Open(const char* path, int mode) {
   if (node) {
     if (node->directory || InUse(p.key) || Denied(p.key)) return nullptr;
     // Reading shares reads with other readers; writing shares nothing.
-    if (mode != kRead && (BeingRead(p.key) || (node->attributes & FILE_ATTR_READONLY)))
+    if (mode != kRead && (BeingRead(p.key) || Loaded(p.key) || (node->attributes & FILE_ATTR_READONLY)))
       return nullptr;
     if (mode == kWrite && !node->contents.empty()) {
       SetContents(*node, p.key[0], std::string());
@@ -664,8 +681,17 @@ void CSimFileSystem::SetReadElsewhere(const std::string& path, bool reading) {
   else m_readElsewhere.erase(p.key);
 }
 
+void CSimFileSystem::SetLoaded(const std::string& path, bool loaded) {
+  Lock lock(m_mutex);
+  const ParsedPath p = Parse(path.c_str());
+  if (!p.valid) return;
+  if (loaded) m_loaded.insert(p.key);
+  else m_loaded.erase(p.key);
+}
+
 void CSimFileSystem::ClearFaults() {
   Lock lock(m_mutex);
+  m_loaded.clear();
   m_capacity.clear();
   m_denied.clear();
   m_inUse.clear();

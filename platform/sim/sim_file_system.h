@@ -44,6 +44,7 @@ class CSimFileSystem : public FileSystem {
   bool CopyFile(const char* source, const char* destination, bool failIfExists) override;
   bool MoveFile(const char* source, const char* destination) override;
   bool MoveFileReplacing(const char* source, const char* destination) override;
+  bool HasReplacingMove() override;
   bool SetAttributes(const char* path, std::uint32_t attributes) override;
   bool SetLastWriteTime(const char* path, FileTime time) override;
   bool DeleteFile(const char* path) override;
@@ -96,6 +97,10 @@ class CSimFileSystem : public FileSystem {
   // The file is open in another program for reading, sharing reads: it can
   // be opened for reading and copied, but not written, overwritten or deleted.
   virtual void SetReadElsewhere(const std::string& path, bool reading);
+  // The file is a module loaded by a running program, as Windows NT keeps
+  // it: it can be read, copied and renamed, but not written, overwritten,
+  // replaced or deleted.
+  virtual void SetLoaded(const std::string& path, bool loaded);
   // Every other fault off; the free-space limits go too.
   virtual void ClearFaults();
 
@@ -152,6 +157,8 @@ class CSimFileSystem : public FileSystem {
   bool InUse(const std::string& key) const;
   // Open for reading, here or in another program.
   bool BeingRead(const std::string& key) const;
+  // Loaded as a module (SetLoaded), held under the name it was renamed to.
+  bool Loaded(const std::string& key) const { return m_loaded.count(key) != 0; }
   std::uint64_t FreeBytes(const std::string& key) const;
   void SetContents(Node& node, char drive, std::string contents);
   void Erase(const std::string& key);
@@ -178,6 +185,7 @@ class CSimFileSystem : public FileSystem {
   std::set<std::string> m_denied;
   std::set<std::string> m_inUse;
   std::set<std::string> m_readElsewhere;
+  std::set<std::string> m_loaded;
   std::set<FileHandle*> m_open;
 };
 

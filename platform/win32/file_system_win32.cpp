@@ -113,6 +113,14 @@ bool CWin32FileSystem::MoveFileReplacing(const char* source, const char* destina
   return moveFileEx(source, destination, MOVEFILE_REPLACE_EXISTING) != FALSE;
 }
 
+bool CWin32FileSystem::HasReplacingMove() {
+  // Windows 95 and 98 have only the stub.
+  OSVERSIONINFOA version;
+  version.dwOSVersionInfoSize = sizeof version;
+  if (!GetVersionExA(&version) || version.dwPlatformId != VER_PLATFORM_WIN32_NT) return false;
+  return GetProcAddress(GetModuleHandleA("KERNEL32.DLL"), "MoveFileExA") != nullptr;
+}
+
 bool CWin32FileSystem::SetAttributes(const char* path, std::uint32_t attributes) {
   return ::SetFileAttributesA(path, attributes) != FALSE;
 }

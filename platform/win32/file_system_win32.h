@@ -11,6 +11,7 @@ class CWin32FileSystem : public FileSystem {
   bool CopyFile(const char* source, const char* destination, bool failIfExists) override;
   bool MoveFile(const char* source, const char* destination) override;
   bool MoveFileReplacing(const char* source, const char* destination) override;
+  bool HasReplacingMove() override;
   bool SetAttributes(const char* path, std::uint32_t attributes) override;
   bool SetLastWriteTime(const char* path, FileTime time) override;
   bool DeleteFile(const char* path) override;

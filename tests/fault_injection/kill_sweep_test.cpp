@@ -160,9 +160,10 @@ TEST_P(KillAndReinstall, TheSecondRunEndsWithEverythingInPlaceAndLogged) {
     EXPECT_EQ(log.substr(second), expected);
   } else if (programAside) {
     // Killed between the two renames of a replacement without the
-    // replacing rename: the older program had gone aside, and the next run
-    // removed it as a leftover. The second run's copy is new, and listed.
-    ExpectLogListsWhatWasCreated(before, 0, {VolumeKey(kOldProgram)});
+    // replacing rename: the older program had gone aside, and the journal
+    // names it, so the next run put it back and replaced it. It was there
+    // before the install, so no section lists it.
+    ExpectLogListsWhatWasCreated(before);
   } else {
     ExpectLogListsWhatWasCreated(before);
   }
@@ -202,6 +203,67 @@ std::vector<KillCase> Cases() {
 
 INSTANTIATE_TEST_SUITE_P(FullInstall, KillAndReinstall, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// A re-install on Windows 95 or 98, killed in its closing steps: there the
+// log is replaced without the replacing rename, the old log set aside as
+// "~PMOLD.TMP" while the new one ("~PMCOPY.TMP") takes its name. Whatever
+// the change it dies in, the next run starts from a log that holds the
+// first install's section whole, and ends with the product logged.
+constexpr int kReinstallClosingPoints = 30;
+
+void InstallOnce(FaultInjectionTest& t) {
+  t.machine.files.SetReplacingMoveAvailable(false);
+  t.ui.answers = {true, 0};
+  t.RunInstallOfProduct();
+}
+
+std::uint64_t ReinstallChanges() {
+  static const std::uint64_t changes = [] {
+    ProfileRun run;
+    InstallOnce(run);
+    const std::uint64_t start = run.machine.files.ChangeCount();
+    run.RunInstallOfProduct();
+    return run.machine.files.ChangeCount() - start;
+  }();
+  return changes;
+}
+
+class KillDuringReinstall : public FaultInjectionTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KillDuringReinstall, TheFirstInstallsSectionSurvivesTheLogsReplacement) {
+  InstallOnce(*this);
+  const std::string firstLog = UninstallLog();
+  ASSERT_NE(firstLog, "");
+  ASSERT_FALSE(GetJournal(nullptr));
+
+  ui.answers = {false, -1};
+  KillAtChange(ReinstallChanges() - static_cast<std::uint64_t>(GetParam()));
+  RunInstallOfProduct();
+  ASSERT_TRUE(machine.files.Killed());
+  RestartAfterKill();
+  ui.answers = {true, 0};
+  const std::size_t boxesBefore = ui.Boxes().size();
+  EXPECT_EQ(RunInstallOfProduct(), 1);
+  EXPECT_EQ(ui.Boxes().size(), boxesBefore) << "the second run met a failure: " << ui.Boxes().back();
+
+  const std::string log = UninstallLog();
+  ASSERT_EQ(log.compare(0, firstLog.size(), firstLog), 0)
+      << "the first install's section is not whole; the log holds " << log.size() << " bytes";
+  // What follows are the re-installs' sections: the shortcuts they made again.
+  const std::string group = programsFolder + "\\Nimbra Pagemint\\";
+  std::string rest = log.substr(firstLog.size());
+  const std::string header = "<UnInstall Infomation>\r\n";
+  std::string shortcuts = header;
+  for (const char* link : {"Readme File.lnk", "Pagemint UnInstall.lnk", "Pagemint.lnk"})
+    shortcuts += "1 " + group + link + "\r\n";
+  EXPECT_TRUE(rest == shortcuts || rest == shortcuts + shortcuts) << rest;
+  EXPECT_FALSE(GetJournal(nullptr)) << "the journal outlived the second run";
+  for (const char* name : {"\\~PMCOPY.TMP", "\\~PMOLD.TMP"})
+    EXPECT_FALSE(machine.files.Exists(target + name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(ClosingSteps, KillDuringReinstall, ::testing::Range(0, kReinstallClosingPoints),
+                         [](const auto& info) { return "Change" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace fault_injection

@@ -1,8 +1,7 @@
-#include "installer/uninstaller/log_lines.h"
+#include "installer/engine/log_lines.h"
 
+#include <cstdio>
 #include <cstring>
-
-#include "installer/engine/action_list.h"
 
 namespace {
 
@@ -38,18 +37,33 @@ void ParseLogLine(const char* text, std::size_t length, LogLine* line) {
     line->type = LOG_LINE_HEADER;
     return;
   }
-  // One digit from 1 to 4; a longer number, a sign or a leading zero is
+  // One digit from 1 to 5; a longer number, a sign or a leading zero is
   // no kind the installer writes.
-  if (length < 3 || text[0] < '1' || text[0] > '4' || text[1] != ' ') return;
+  if (length < 3 || text[0] < '1' || text[0] > '5' || text[1] != ' ') return;
   const char* path = text + 2;
   const std::size_t pathLength = length - 2;
   if (pathLength > static_cast<std::size_t>(LOG_PATH_MAX) || !IsFullPath(path, pathLength) ||
       HasForbiddenCharacter(path, pathLength))
     return;
-  line->type = LOG_LINE_ACTION;
   line->kind = text[0] - '0';
+  line->type = line->kind == JOURNAL_SET_ASIDE ? LOG_LINE_SET_ASIDE : LOG_LINE_ACTION;
   std::memcpy(line->path, path, pathLength);
   line->path[pathLength] = '\0';
+}
+
+int IsLoggablePath(const char* path) {
+  if (!path) return 0;
+  const std::size_t length = std::strlen(path);
+  return length <= static_cast<std::size_t>(LOG_PATH_MAX) && IsFullPath(path, length) &&
+                 !HasForbiddenCharacter(path, length)
+             ? 1
+             : 0;
+}
+
+std::size_t FormatLogLine(int kind, const char* path, char* buffer, std::size_t size) {
+  if (kind < 1 || kind > JOURNAL_SET_ASIDE || !IsLoggablePath(path)) return 0;
+  const int n = std::snprintf(buffer, size, "%d %s\r\n", kind, path);
+  return n > 0 && static_cast<std::size_t>(n) < size ? static_cast<std::size_t>(n) : 0;
 }
 
 CLogLineReader::CLogLineReader(platform::FileSystem& files, platform::FileHandle* file)
@@ -90,6 +104,7 @@ bool CLogLineReader::Next(LogLine* line) {
     }
   }
   if (!any) return false;
+  m_endedInside = true;
   // The file ends inside a line: its end may be missing, so its path may
   // name some other file.
   ParseLogLine("", 0, line);

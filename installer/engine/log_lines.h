@@ -1,5 +1,16 @@
-// Reading the action lines of "PM.UNI" and "PM.JNL": text lines ended by
-// CR LF, each either the section header of "PM.UNI" or "<kind> <path>".
+// The line format of the uninstall log "PM.UNI" and of the journal
+// "PM.JNL", in one place: the install run, the journal's merge into a new
+// run and UnInstall.exe all read and write lines through it, so that a line
+// one of them takes is a line all of them take.
+//
+// Lines are 8-bit text ended by CR LF. "PM.UNI" is a sequence of sections,
+// each the header line "<UnInstall Infomation>" followed by action lines
+// "<kind> <path>" (kind 1 to 4, one space, a full path), newest first, with
+// no end marker. "PM.JNL" holds action lines only, oldest first, and one
+// line form of its own: "5 <path>", the file at path being set aside as
+// "~PMOLD.TMP" in its folder while it is replaced (a system without the
+// replacing rename), so that whoever finds the set-aside file knows whose
+// it is.
 #pragma once
 #include <cstddef>
 
@@ -7,10 +18,17 @@
 
 // The header line that opens each section of "PM.UNI".
 inline constexpr char UNINSTALL_SECTION_HEADER[] = "<UnInstall Infomation>";
+// The two files, in the target folder.
+inline constexpr char UNINSTALL_LOG_NAME[] = "PM.UNI";
+inline constexpr char INSTALL_JOURNAL_NAME[] = "PM.JNL";
+
+// The journal's set-aside line kind; never in "PM.UNI".
+inline constexpr int JOURNAL_SET_ASIDE = 5;
 
 // What one line of a log is.
 inline constexpr int LOG_LINE_ACTION = 1;      // "<kind> <path>" with kind 1 to 4
 inline constexpr int LOG_LINE_HEADER = 2;      // the section header
+inline constexpr int LOG_LINE_SET_ASIDE = 3;   // "5 <path>" (the journal only)
 inline constexpr int LOG_LINE_DAMAGED = 0;     // anything else: passed over
 
 // Longest path a line can carry: the installer composes paths in
@@ -19,8 +37,8 @@ inline constexpr int LOG_PATH_MAX = 299;
 
 struct LogLine {
   int type = LOG_LINE_DAMAGED;
-  int kind = 0;                        // LOG_LINE_ACTION: ACTION_FILE .. ACTION_DLL
-  char path[LOG_PATH_MAX + 1] = "";    // LOG_LINE_ACTION: the path, terminated
+  int kind = 0;                        // ACTION_FILE .. ACTION_DLL, or JOURNAL_SET_ASIDE
+  char path[LOG_PATH_MAX + 1] = "";    // the path, terminated
 };
 
 // Classifies one line, given without its line end. An action line is the
@@ -28,8 +46,17 @@ struct LogLine {
 // ("X:\...", "X:/..." or "\\server\..."): a relative path would name
 // something in whatever folder is current. A line holding a NUL or CR byte,
 // a control character or one of < > " | * ? is damaged: no Windows path
-// holds one (the journal of an install marks a line cut short with "|").
+// holds one (the journal marks a line cut short with "|"), and a NUL would
+// cut the path short so that it names another file.
 void ParseLogLine(const char* text, std::size_t length, LogLine* line);
+
+// 1 when path can be written as the path of a line that ParseLogLine takes
+// back unchanged, else 0.
+int IsLoggablePath(const char* path);
+
+// Writes "<kind> <path>" CR LF into buffer (size bytes) and returns its
+// length; 0 when the path is not loggable or the line does not fit.
+std::size_t FormatLogLine(int kind, const char* path, char* buffer, std::size_t size);
 
 // Reads a file line by line in chunks, so that a huge or damaged file costs
 // no more memory than one chunk and one line.
@@ -46,6 +73,8 @@ class CLogLineReader {
   // end was cut off (a full disk, a crash) and is damaged, as is a line
   // too long to be an action line.
   virtual bool Next(LogLine* line);
+  // After Next gave false: whether the file ended inside a line.
+  virtual bool EndedInsideLine() const { return m_endedInside; }
 
  private:
   static constexpr std::size_t kChunk = 64 * 1024;
@@ -60,5 +89,6 @@ class CLogLineReader {
   std::size_t m_used = 0;
   std::size_t m_pos = 0;
   bool m_end = false;
+  bool m_endedInside = false;
   char m_line[kLineRoom];
 };
