@@ -5,9 +5,13 @@
  *
  * Identifiers (define them in one source file of the client by including
  * <initguid.h> before this header, as for any DEFINE_GUID header):
- *   CLSID_CComUmbracast  {326F6DB1-7B82-11D1-ACBF-0020AFE14B7D}
- *   IID_IComUmbracast    {326F6DB0-7B82-11D1-ACBF-0020AFE14B7D}
+ *   CLSID_CComUmbracast    {326F6DB1-7B82-11D1-ACBF-0020AFE14B7D}
+ *   IID_IComUmbracast      {326F6DB0-7B82-11D1-ACBF-0020AFE14B7D}
+ *   LIBID_ComUmbracastLib  {0220442D-3E94-456D-B507-350FF86FAB2F}
  *   ProgIDs "CComUmbracast.1" and "CComUmbracast", threading model "both".
+ * In C++ __uuidof(IComUmbracast), __uuidof(CComUmbracast) and
+ * IID_PPV_ARGS work as well; in C, define COBJMACROS for the call macros
+ * IComUmbracast_Method(This, ...).
  *
  * Pixmaps are the client's own memory: 4 bytes per pixel, the alpha in the
  * fourth byte of each pixel (the high byte of a little-endian 32-bit word),
@@ -20,11 +24,13 @@
  * The three computations take their inputs through double indirection:
  * each such argument is the address of a variable of the caller that holds
  * a pointer to the data (a pixmap's first byte, or a CIntPair). They return
- * S_OK or E_FAIL (a null pointer, a size whose width or height is negative
- * or whose width x height exceeds 2147483647, a result that 32-bit
- * coordinates cannot describe, or no memory); on E_FAIL no out-argument has
- * been written and the shadow pixmap is unchanged. Each runs wholly inside
- * the call and keeps no pointer after it returns.
+ * S_OK or E_FAIL (a null pointer, a pixmap size whose width or height is
+ * negative or whose width x height exceeds 2147483647, a result outside the
+ * int range (a coordinate, or a rectangle's far edge, position + size), or
+ * no memory); on E_FAIL no out-argument has been written and the shadow pixmap
+ * is unchanged. Each runs wholly inside the call and keeps no pointer after
+ * it returns. The object is not marshalled to other apartments: create one
+ * per apartment (docs/component.md).
  *
  * Precision far from the origin: the floor shadow holds each row's shadow
  * position in single precision, so its bytes depend on where the object
@@ -93,10 +99,19 @@ typedef struct CIntPair {
 
 DEFINE_GUID(IID_IComUmbracast, 0x326F6DB0, 0x7B82, 0x11D1, 0xAC, 0xBF, 0x00, 0x20, 0xAF, 0xE1, 0x4B, 0x7D);
 DEFINE_GUID(CLSID_CComUmbracast, 0x326F6DB1, 0x7B82, 0x11D1, 0xAC, 0xBF, 0x00, 0x20, 0xAF, 0xE1, 0x4B, 0x7D);
+/* The type library ComUmbracast.tlb (ComUmbracastLib, version 1.0). */
+DEFINE_GUID(LIBID_ComUmbracastLib, 0x0220442D, 0x3E94, 0x456D, 0xB5, 0x07, 0x35, 0x0F, 0xF8, 0x6F, 0xAB, 0x2F);
+
+/* In C++ the interface carries its uuid, as the Windows headers' do, so
+ * that __uuidof(IComUmbracast) and IID_PPV_ARGS(&shadower) work with MSVC
+ * (DECLSPEC_UUID) and with mingw-w64 (__CRT_UUID_DECL, below). */
+#ifndef DECLARE_INTERFACE_IID_
+#define DECLARE_INTERFACE_IID_(iface, baseiface, iid) DECLARE_INTERFACE_(iface, baseiface)
+#endif
 
 #undef INTERFACE
 #define INTERFACE IComUmbracast
-DECLARE_INTERFACE_(IComUmbracast, IUnknown) {
+DECLARE_INTERFACE_IID_(IComUmbracast, IUnknown, "326F6DB0-7B82-11D1-ACBF-0020AFE14B7D") {
   /* IUnknown: IID_IUnknown and IID_IComUmbracast only. */
   STDMETHOD(QueryInterface)(THIS_ REFIID riid, void** object) PURE;
   STDMETHOD_(ULONG, AddRef)(THIS) PURE;
@@ -134,8 +149,11 @@ DECLARE_INTERFACE_(IComUmbracast, IUnknown) {
   /* How large an object may be, and where it must sit, so that it and its
    * shadow fit into the area *(*areaWidHei): writes the object's size (at
    * least 1 x 1) to objectWidHei and its offset inside the area to
-   * objectOffset. The object is taken to have the area's proportions. The
-   * fourth argument is ignored. S_OK, or E_FAIL with nothing written. */
+   * objectOffset. The wall fit takes the blur margins and the offset off the
+   * area; the floor fit keeps the area's proportions and makes room for the
+   * shadow's lean (docs/component.md gives both formulas). The area is not
+   * checked (a negative one gives size 1 and a negative offset). The fourth
+   * argument is ignored. S_OK, or E_FAIL with nothing written. */
   STDMETHOD(FitObject)(THIS_ CIntPair* objectWidHei, CIntPair* objectOffset, CIntPair** areaWidHei, int ignored)
       PURE;
   /* The size and position of the shadow pixmap for the object pixmap
@@ -155,5 +173,51 @@ DECLARE_INTERFACE_(IComUmbracast, IUnknown) {
                           unsigned char** objectPixels, CIntPair** objectWidHei, CIntPair** objectPosition) PURE;
 };
 #undef INTERFACE
+
+#if defined(__cplusplus) && !defined(CINTERFACE)
+#ifdef __CRT_UUID_DECL
+__CRT_UUID_DECL(IComUmbracast, 0x326F6DB0, 0x7B82, 0x11D1, 0xAC, 0xBF, 0x00, 0x20, 0xAF, 0xE1, 0x4B, 0x7D)
+#endif
+/* The class, for __uuidof(CComUmbracast) in CoCreateInstance. */
+#ifdef DECLSPEC_UUID
+class DECLSPEC_UUID("326F6DB1-7B82-11D1-ACBF-0020AFE14B7D") CComUmbracast;
+#else
+class CComUmbracast;
+#endif
+#ifdef __CRT_UUID_DECL
+__CRT_UUID_DECL(CComUmbracast, 0x326F6DB1, 0x7B82, 0x11D1, 0xAC, 0xBF, 0x00, 0x20, 0xAF, 0xE1, 0x4B, 0x7D)
+#endif
+#endif
+
+/* The C call macros, as every COM header has them: define COBJMACROS
+ * before including this header, then IComUmbracast_RenderShadow(shadower,
+ * ...) stands for shadower->lpVtbl->RenderShadow(shadower, ...). */
+#if defined(COBJMACROS) && (!defined(__cplusplus) || defined(CINTERFACE))
+#define IComUmbracast_QueryInterface(This, riid, object) (This)->lpVtbl->QueryInterface(This, riid, object)
+#define IComUmbracast_AddRef(This) (This)->lpVtbl->AddRef(This)
+#define IComUmbracast_Release(This) (This)->lpVtbl->Release(This)
+#define IComUmbracast_SetDefaultParameters(This) (This)->lpVtbl->SetDefaultParameters(This)
+#define IComUmbracast_SetParameters(This, shadowType, opacity, blur, offset, angle, scale) \
+  (This)->lpVtbl->SetParameters(This, shadowType, opacity, blur, offset, angle, scale)
+#define IComUmbracast_SetBaseline(This, baseline) (This)->lpVtbl->SetBaseline(This, baseline)
+#define IComUmbracast_GetParameters(This, shadowType, opacity, blur, offset, angle, scale) \
+  (This)->lpVtbl->GetParameters(This, shadowType, opacity, blur, offset, angle, scale)
+#define IComUmbracast_GetBaseline(This, baseline) (This)->lpVtbl->GetBaseline(This, baseline)
+#define IComUmbracast_GetOpacityRange(This, min, max) (This)->lpVtbl->GetOpacityRange(This, min, max)
+#define IComUmbracast_GetBlurRange(This, min, max) (This)->lpVtbl->GetBlurRange(This, min, max)
+#define IComUmbracast_GetOffsetRange(This, min, max) (This)->lpVtbl->GetOffsetRange(This, min, max)
+#define IComUmbracast_GetAngleAndScaleRanges(This, angleMin, angleMax, scaleMin, scaleMax) \
+  (This)->lpVtbl->GetAngleAndScaleRanges(This, angleMin, angleMax, scaleMin, scaleMax)
+#define IComUmbracast_SetAlphaInverted(This, inverted) (This)->lpVtbl->SetAlphaInverted(This, inverted)
+#define IComUmbracast_SetBottomUp(This, bottomUp) (This)->lpVtbl->SetBottomUp(This, bottomUp)
+#define IComUmbracast_FitObject(This, objectWidHei, objectOffset, areaWidHei, ignored) \
+  (This)->lpVtbl->FitObject(This, objectWidHei, objectOffset, areaWidHei, ignored)
+#define IComUmbracast_GetShadowRect(This, shadowWidHei, shadowPosition, objectPixels, objectWidHei, objectPosition) \
+  (This)->lpVtbl->GetShadowRect(This, shadowWidHei, shadowPosition, objectPixels, objectWidHei, objectPosition)
+#define IComUmbracast_RenderShadow(This, shadowPixels, shadowWidHei, shadowPosition, objectPixels, objectWidHei, \
+                                   objectPosition)                                                           \
+  (This)->lpVtbl->RenderShadow(This, shadowPixels, shadowWidHei, shadowPosition, objectPixels, objectWidHei,   \
+                               objectPosition)
+#endif
 
 #endif /* COMUMBRACAST_H */

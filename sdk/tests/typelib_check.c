@@ -1,8 +1,9 @@
 /*
  * typelib_check TLB: loads the type library as a client's tool does
  * (oleaut32's LoadTypeLibEx, nothing registered) and checks that it
- * describes IComUmbracast as ComUmbracast.h declares it: every method under
- * its name, in its virtual-table slot, with its number of arguments, and
+ * describes IComUmbracast as ComUmbracast.h declares it: the library under
+ * the header's LIBID_ComUmbracastLib, every method under its name, in its
+ * virtual-table slot, with its number of arguments and a help string, and
  * the class CComUmbracast offering the interface. Prints what it found.
  */
 #include <stddef.h>
@@ -33,6 +34,31 @@ static const struct ExpectedMethod kMethods[] = {
 #undef UMBRACAST_METHOD
 #define METHOD_COUNT ((int)(sizeof kMethods / sizeof kMethods[0]))
 
+/* A type-library browser shows each member's help string. */
+static int CheckHelpString(ITypeInfo* info, MEMBERID member, const wchar_t* what) {
+  BSTR help = NULL;
+  int failures = 0;
+  if (FAILED(info->lpVtbl->GetDocumentation(info, member, NULL, &help, NULL, NULL)) || help == NULL ||
+      SysStringLen(help) == 0) {
+    printf("FAILED: %ls has no help string\n", what);
+    failures = 1;
+  }
+  SysFreeString(help);
+  return failures;
+}
+
+static int CheckLibrary(ITypeLib* library) {
+  TLIBATTR* attr = NULL;
+  int failures = 0;
+  library->lpVtbl->GetLibAttr(library, &attr);
+  if (!IsEqualGUID(&attr->guid, &LIBID_ComUmbracastLib) || attr->wMajorVerNum != 1 || attr->wMinorVerNum != 0) {
+    printf("FAILED: the library is not LIBID_ComUmbracastLib 1.0 of ComUmbracast.h\n");
+    failures = 1;
+  }
+  library->lpVtbl->ReleaseTLibAttr(library, attr);
+  return failures;
+}
+
 static int CheckInterface(ITypeLib* library) {
   ITypeInfo* info = NULL;
   TYPEATTR* attr = NULL;
@@ -50,6 +76,7 @@ static int CheckInterface(ITypeLib* library) {
            (int)sizeof(IComUmbracastVtbl));
     ++failures;
   }
+  failures += CheckHelpString(info, MEMBERID_NIL, L"IComUmbracast");
   for (i = 0; i < METHOD_COUNT && i < attr->cFuncs; ++i) {
     FUNCDESC* function = NULL;
     BSTR name = NULL;
@@ -64,6 +91,7 @@ static int CheckInterface(ITypeLib* library) {
       ++failures;
     }
     SysFreeString(name);
+    failures += CheckHelpString(info, function->memid, kMethods[i].name);
     info->lpVtbl->ReleaseFuncDesc(info, function);
   }
   info->lpVtbl->ReleaseTypeAttr(info, attr);
@@ -116,10 +144,11 @@ int main(int argc, char** argv) {
     printf("FAILED: LoadTypeLibEx(%s) gave 0x%08lX\n", argv[1], (unsigned long)hr);
     return 1;
   }
-  failures = CheckInterface(library) + CheckClass(library);
+  failures = CheckLibrary(library) + CheckInterface(library) + CheckClass(library);
   library->lpVtbl->Release(library);
   if (failures != 0) return 1;
-  printf("%s: IComUmbracast with its %d methods in their slots, and the class CComUmbracast\n", argv[1],
-         METHOD_COUNT);
+  printf("%s: LIBID_ComUmbracastLib 1.0, IComUmbracast with its %d methods in their slots and their help "
+         "strings, and the class CComUmbracast\n",
+         argv[1], METHOD_COUNT);
   return 0;
 }

@@ -46,11 +46,18 @@ void CKernelWall::GetShadowRect(CIntPair& shadowWidHei, CIntPair& shadowPosition
   const CIntPair position = object.GetPosition();
   const int kernelWidth = m_weights.GetWidth();
   const int kernelHeight = m_weights.GetHeight();
+  const long long width = 0LL + widHei.x + kernelWidth - 1;
+  const long long height = 0LL + widHei.y + kernelHeight - 1;
+  const long long left = 0LL + position.x + m_offset.x - (kernelWidth - 1) / 2;
+  const long long top = 0LL + position.y + m_offset.y - (kernelHeight - 1) / 2;
+  // The rectangle's size, position and far edges must all be ints: an
+  // object near the right or bottom end of the range can have a shadow
+  // whose far edge lies beyond it, which no client coordinate can reach.
   const char* const tooLarge = "CKernelWall::GetShadowRect()\n\nShadow rectangle out of range\n";
-  shadowWidHei = CIntPair(ShadowCoordinate(0LL + widHei.x + kernelWidth - 1, tooLarge),
-                          ShadowCoordinate(0LL + widHei.y + kernelHeight - 1, tooLarge));
-  shadowPosition = CIntPair(ShadowCoordinate(0LL + position.x + m_offset.x - (kernelWidth - 1) / 2, tooLarge),
-                            ShadowCoordinate(0LL + position.y + m_offset.y - (kernelHeight - 1) / 2, tooLarge));
+  ShadowCoordinate(left + width, tooLarge);
+  ShadowCoordinate(top + height, tooLarge);
+  shadowWidHei = CIntPair(ShadowCoordinate(width, tooLarge), ShadowCoordinate(height, tooLarge));
+  shadowPosition = CIntPair(ShadowCoordinate(left, tooLarge), ShadowCoordinate(top, tooLarge));
 }
 
 void CKernelWall::FitObject(CIntPair& objectWidHei, CIntPair& objectOffset, const CIntPair& areaWidHei) const {

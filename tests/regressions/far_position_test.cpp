@@ -22,12 +22,17 @@ const CIntPair kOrigin(0, 0);
 // ---- Component: a rectangle that GetShadowRect gave for an object near the
 // ends of the int range was refused by RenderShadow (a fixed margin around
 // the absolute positions, shadow/component/comumbracast_compute.cpp; the
-// floor row placement converted a float beyond 32 bits to int). ----
+// floor row placement converted a float beyond 32 bits to int). And the
+// wall's GetShadowRect answered S_OK for a shadow whose far edge lay past
+// INT_MAX (shadow/kernels/kernel_wall.cpp): on both kernels a rectangle
+// whose position, size or far edge (position + size) leaves the int range
+// is E_FAIL, one pixel inside it S_OK. ----
 
 struct FarObjectCase {
   const char* bug;
   int shadowType;
   CIntPair objectPosition;
+  HRESULT rectResult;
   // The wall shadow is integer arithmetic, and so is the floor shadow of a
   // one-row object at angle 0 on a position that a float holds exactly
   // (a multiple of 128 here): those render the origin's bytes.
@@ -40,7 +45,8 @@ std::ostream& operator<<(std::ostream& out, const FarObjectCase& c) { return out
 struct RenderedShadow {
   HRESULT rectResult = E_FAIL;
   HRESULT renderResult = E_FAIL;
-  CIntPair widHei;
+  CIntPair widHei = CIntPair(-7, -7);
+  CIntPair position = CIntPair(-7, -7);
   std::vector<unsigned char> pixels;
 };
 
@@ -52,11 +58,11 @@ RenderedShadow RenderAt(int shadowType, CIntPair objectPosition) {
   CIntPair objectWidHei(3, 1);
   CIntPair *ow = &objectWidHei, *opos = &objectPosition;
   RenderedShadow out;
-  CIntPair shadowPosition;
-  out.rectResult = object.GetShadowRect(&out.widHei, &shadowPosition, &op, &ow, &opos);
+  out.rectResult = object.GetShadowRect(&out.widHei, &out.position, &op, &ow, &opos);
   if (out.rectResult != S_OK) return out;
   out.pixels.assign(static_cast<std::size_t>(out.widHei.x) * out.widHei.y * 4, 0xA5);
   unsigned char* sp = out.pixels.data();
+  CIntPair shadowPosition = out.position;
   CIntPair *sw = &out.widHei, *spos = &shadowPosition;
   out.renderResult = object.RenderShadow(&sp, &sw, &spos, &op, &ow, &opos);
   return out;
@@ -64,10 +70,19 @@ RenderedShadow RenderAt(int shadowType, CIntPair objectPosition) {
 
 class FarObjects : public ::testing::TestWithParam<FarObjectCase> {};
 
-TEST_P(FarObjects, RenderIntoTheirShadowRect) {
+TEST_P(FarObjects, RenderIntoTheirShadowRectOrAreRefused) {
   const FarObjectCase& c = GetParam();
   const RenderedShadow farShadow = RenderAt(c.shadowType, c.objectPosition);
-  ASSERT_EQ(farShadow.rectResult, S_OK);
+  ASSERT_EQ(farShadow.rectResult, c.rectResult);
+  if (c.rectResult != S_OK) {
+    // Refused: nothing written.
+    EXPECT_EQ(farShadow.widHei, CIntPair(-7, -7));
+    EXPECT_EQ(farShadow.position, CIntPair(-7, -7));
+    return;
+  }
+  // The rectangle lies wholly within the int range.
+  EXPECT_LE(0LL + farShadow.position.x + farShadow.widHei.x, INT_MAX);
+  EXPECT_LE(0LL + farShadow.position.y + farShadow.widHei.y, INT_MAX);
   ASSERT_EQ(farShadow.renderResult, S_OK);
   for (std::size_t i = 0; i < farShadow.pixels.size(); i += 4)
     ASSERT_EQ(farShadow.pixels[i] | farShadow.pixels[i + 1] | farShadow.pixels[i + 2], 0)
@@ -80,17 +95,86 @@ TEST_P(FarObjects, RenderIntoTheirShadowRect) {
   }
 }
 
+// The 3 x 1 object with the default parameters: the wall shadow is 9 x 7
+// at the object's position + (7, 7), so its far edges are the position +
+// (16, 14); the floor shadow reaches 7 pixels left and 3 + 7 right of the
+// position and ends at the floor line, one row below the position (angle 0,
+// baseline 1).
 INSTANTIATE_TEST_SUITE_P(
     Review, FarObjects,
-    ::testing::Values(FarObjectCase{"wall, right end", kWall, CIntPair(INT_MAX - 10, 0), true},
-                      FarObjectCase{"wall, bottom end", kWall, CIntPair(0, INT_MAX - 10), true},
-                      FarObjectCase{"wall, top left end", kWall, CIntPair(INT_MIN, INT_MIN), true},
-                      FarObjectCase{"floor, right end", kFloor, CIntPair(INT_MAX - 10, 0), false},
-                      FarObjectCase{"floor, left end", kFloor, CIntPair(INT_MIN + 10, 0), false},
-                      FarObjectCase{"floor, right end, exact float", kFloor, CIntPair(INT_MAX - 127, 0), true},
-                      FarObjectCase{"floor, bottom end, exact float", kFloor, CIntPair(0, INT_MAX - 127), true},
-                      FarObjectCase{"floor, top left end, exact float", kFloor, CIntPair(INT_MIN + 128, INT_MIN + 128),
-                                    true}),
+    ::testing::Values(FarObjectCase{"wall, right end", kWall, CIntPair(INT_MAX - 16, 0), S_OK, true},
+                      FarObjectCase{"wall, one past the right end", kWall, CIntPair(INT_MAX - 15, 0), E_FAIL, false},
+                      FarObjectCase{"wall, far past the right end", kWall, CIntPair(INT_MAX - 10, 0), E_FAIL, false},
+                      FarObjectCase{"wall, bottom end", kWall, CIntPair(0, INT_MAX - 14), S_OK, true},
+                      FarObjectCase{"wall, one past the bottom end", kWall, CIntPair(0, INT_MAX - 13), E_FAIL, false},
+                      FarObjectCase{"wall, top left end", kWall, CIntPair(INT_MIN, INT_MIN), S_OK, true},
+                      FarObjectCase{"floor, right end", kFloor, CIntPair(INT_MAX - 10, 0), S_OK, false},
+                      FarObjectCase{"floor, one past the right end", kFloor, CIntPair(INT_MAX - 9, 0), E_FAIL, false},
+                      FarObjectCase{"floor, bottom end", kFloor, CIntPair(0, INT_MAX - 1), S_OK, false},
+                      FarObjectCase{"floor, one past the bottom end", kFloor, CIntPair(0, INT_MAX), E_FAIL, false},
+                      FarObjectCase{"floor, left end", kFloor, CIntPair(INT_MIN + 7, 0), S_OK, false},
+                      FarObjectCase{"floor, one past the left end", kFloor, CIntPair(INT_MIN + 6, 0), E_FAIL, false},
+                      FarObjectCase{"floor, right end, exact float", kFloor, CIntPair(INT_MAX - 127, 0), S_OK, true},
+                      FarObjectCase{"floor, bottom end, exact float", kFloor, CIntPair(0, INT_MAX - 127), S_OK, true},
+                      FarObjectCase{"floor, top left end, exact float", kFloor,
+                                    CIntPair(INT_MIN + 128, INT_MIN + 128), S_OK, true}),
+    [](const auto& info) { return "Row" + std::to_string(info.index); });
+
+// ---- Component: FitObject at the ends of the int range and for areas that
+// are no pixmap (negative, or more pixels than an int counts). The area is
+// not checked: the fit's formulas give each kernel's answer for it, and only
+// an answer that leaves the int range is E_FAIL. ----
+
+struct FitCase {
+  const char* what;
+  int shadowType;
+  CIntPair area;
+  HRESULT result;
+  CIntPair size;
+  CIntPair offset;
+};
+std::ostream& operator<<(std::ostream& out, const FitCase& c) { return out << c.what; }
+
+class FitAtTheEnds : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitAtTheEnds, GivesTheFormulasAnswerOrEFail) {
+  const FitCase& c = GetParam();
+  CComUmbracast object;
+  object.SetParameters(&c.shadowType, nullptr, nullptr, nullptr, nullptr, nullptr);
+  CIntPair area = c.area;
+  CIntPair* ap = &area;
+  CIntPair size(-7, -7), offset(-7, -7);
+  ASSERT_EQ(object.FitObject(&size, &offset, &ap, 0), c.result);
+  EXPECT_EQ(size, c.result == S_OK ? c.size : CIntPair(-7, -7));
+  EXPECT_EQ(offset, c.result == S_OK ? c.offset : CIntPair(-7, -7));
+}
+
+// Default parameters: the wall takes 6 + 7 off each side (blur margins and
+// the offset beyond them); the floor (angle 0) takes 3 off the width and
+// keeps the area's proportions.
+INSTANTIATE_TEST_SUITE_P(
+    Review, FitAtTheEnds,
+    ::testing::Values(
+        FitCase{"wall, largest area", kWall, CIntPair(INT_MAX, INT_MAX), S_OK,
+                CIntPair(INT_MAX - 13, INT_MAX - 13), CIntPair(0, 0)},
+        FitCase{"wall, 46341 x 46341", kWall, CIntPair(46341, 46341), S_OK, CIntPair(46328, 46328), CIntPair(0, 0)},
+        FitCase{"wall, negative width", kWall, CIntPair(-5, 10), S_OK, CIntPair(1, 1), CIntPair(-6, 0)},
+        FitCase{"wall, offset at the lower end", kWall, CIntPair(INT_MIN + 1, 50), S_OK, CIntPair(1, 37),
+                CIntPair(INT_MIN, 0)},
+        FitCase{"wall, offset past the lower end", kWall, CIntPair(INT_MIN, 50), E_FAIL, CIntPair(), CIntPair()},
+        FitCase{"wall, height past the lower end", kWall, CIntPair(100, INT_MIN), E_FAIL, CIntPair(), CIntPair()},
+        FitCase{"floor, largest area", kFloor, CIntPair(INT_MAX, INT_MAX), S_OK,
+                CIntPair(INT_MAX - 3, INT_MAX - 3), CIntPair(0, 1)},
+        FitCase{"floor, 46341 x 46341", kFloor, CIntPair(46341, 46341), S_OK, CIntPair(46338, 46338),
+                CIntPair(0, 1)},
+        FitCase{"floor, negative width", kFloor, CIntPair(-5, 10), S_OK, CIntPair(1, 16), CIntPair(-6, -6)},
+        // Width 2 - 3 = -1, height ceil(2147483647 / 2 x -1) = -1073741823,
+        // offset (2147483647 + 1073741823) / 2.
+        FitCase{"floor, two wide, largest height", kFloor, CIntPair(2, INT_MAX), S_OK, CIntPair(1, 1),
+                CIntPair(0, 1610612735)},
+        FitCase{"floor, height past the lower end", kFloor, CIntPair(1, INT_MAX), E_FAIL, CIntPair(), CIntPair()},
+        FitCase{"floor, negative width, height past the upper end", kFloor, CIntPair(-5, INT_MAX), E_FAIL,
+                CIntPair(), CIntPair()}),
     [](const auto& info) { return "Row" + std::to_string(info.index); });
 
 // The rows of a floor object may reach below INT_MAX when its floor line

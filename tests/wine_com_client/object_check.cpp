@@ -189,6 +189,20 @@ void CheckMisalignedCallers(CClientChecks& checks, IComUmbracast& object) {
   object.SetDefaultParameters();
 }
 
+// The documented limit: the object gives out IUnknown and IComUmbracast
+// only (no IMarshal) and the interface has no proxy, so a pointer cannot be
+// passed to another apartment; a client creates one object per apartment.
+void CheckNotMarshalled(CClientChecks& checks, IComUmbracast& object, const char* apartment) {
+  CComPointer<IUnknown> marshal;
+  checks.CheckHresult(E_NOINTERFACE, object.QueryInterface(IID_IMarshal, marshal.Out()),
+                      std::string("no IMarshal in the ") + apartment);
+  IStream* stream = nullptr;
+  checks.CheckHresult(E_NOINTERFACE, CoMarshalInterThreadInterfaceInStream(IID_IComUmbracast, &object, &stream),
+                      std::string("CoMarshalInterThreadInterfaceInStream from the ") + apartment);
+  checks.Check(stream == nullptr, "a failed marshal gives no stream");
+  if (stream != nullptr) stream->Release();
+}
+
 void CheckCreation(CClientChecks& checks, DWORD model, const char* apartment) {
   CComApartment com(model);
   if (!checks.Check(SUCCEEDED(com.Result()), std::string("CoInitializeEx ") + apartment)) return;
@@ -206,6 +220,7 @@ void CheckCreation(CClientChecks& checks, DWORD model, const char* apartment) {
   CComPointer<IUnknown> unknown;
   checks.CheckHresult(E_NOINTERFACE, object->QueryInterface(IID_IClassFactory, unknown.Out()),
                       "the object offers no IClassFactory");
+  CheckNotMarshalled(checks, *object.Get(), apartment);
 }
 
 }  // namespace
