@@ -10,6 +10,14 @@ target_include_directories(project_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(PAGEMINT_TARGET_CPU_OPTIONS)
   target_compile_options(project_options INTERFACE ${PAGEMINT_TARGET_CPU_OPTIONS} -ffloat-store)
 endif()
+# Targets with the property PAGEMINT_386_CODE set take the 386 floor's
+# options after those (the later -march wins); see cmake/mingw-i686.cmake.
+if(PAGEMINT_386_OPTIONS)
+  set(code386 "$<BOOL:$<TARGET_PROPERTY:PAGEMINT_386_CODE>>")
+  target_compile_options(project_options INTERFACE
+    "$<${code386}:${PAGEMINT_386_OPTIONS}>"
+    "$<$<AND:${code386},$<COMPILE_LANGUAGE:CXX>>:${PAGEMINT_386_CXX_OPTIONS}>")
+endif()
 
 if(WIN32)
   target_compile_definitions(project_options INTERFACE

@@ -18,15 +18,21 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # that the test command made for this run.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine/run.sh)
 
-# Code for the processors of the product's systems: Pentium II class, x87
-# floating point, no SSE (cmake/ProjectOptions.cmake applies it to every
-# target of the project). The SSE2 span operations are compiled for SSE2
-# function by function and chosen at run time.
+# Code for the processors of the product's systems, x87 floating point, no
+# SSE (cmake/ProjectOptions.cmake applies it to every target of the
+# project): the component's floor is the 486 (NT 4's), and code marked
+# PAGEMINT_386_CODE (the installers, the uninstaller, the platform layer and
+# the shipped files' runtime) the 386 (Windows 95's), built without
+# exceptions and RTTI as the installers' convention has it. The SSE2 and
+# AVX2 span operations are compiled for their instruction sets function by
+# function and chosen at run time.
 # Windows guarantees a caller's stack only 4-byte alignment (Microsoft's
 # 32-bit compilers keep no more), so code that needs more realigns its own
 # frame rather than trusting the caller: a client's thread may call the
 # component with any alignment.
-set(PAGEMINT_TARGET_CPU_OPTIONS -march=pentium2 -mfpmath=387 -mincoming-stack-boundary=2)
+set(PAGEMINT_TARGET_CPU_OPTIONS -march=i486 -mfpmath=387 -mincoming-stack-boundary=2)
+set(PAGEMINT_386_OPTIONS -march=i386 -fno-asynchronous-unwind-tables)
+set(PAGEMINT_386_CXX_OPTIONS -fno-exceptions -fno-rtti)
 
 # Link-time additions for the deliverables (cmake/Deliverables.cmake applies
 # PAGEMINT_RUNTIME_SPECS to the shipped files only): a specs file made from

@@ -1,8 +1,10 @@
 // Threads, locks and interlocked values on Win32. Every call here exists on
-// Windows 95 and NT 3.51: critical sections and CreateThread from KERNEL32,
-// and the interlocked operations, which mingw-w64 expands in line into
-// lock-prefixed instructions (486 and later), so they import nothing and
-// return exact values even where KERNEL32's own forms return only the sign.
+// Windows 95 and NT 3.51: critical sections and CreateThread from KERNEL32.
+// The code is for the 386, which has XCHG but neither XADD nor CMPXCHG, and
+// KERNEL32's InterlockedIncrement returns only the sign of the result on
+// Windows 95: so every read-modify-write is done under one spin lock taken
+// with XCHG (mingw-w64's in-line InterlockedExchange), which gives exact
+// values on every processor.
 #include "platform/threads.h"
 
 #include <windows.h>
@@ -29,11 +31,39 @@ void CriticalSection::Enter() { EnterCriticalSection(Native(m_storage)); }
 
 void CriticalSection::Leave() { LeaveCriticalSection(Native(m_storage)); }
 
-long AtomicIncrement(volatile long* value) { return InterlockedIncrement(value); }
+namespace {
+// Held for one read and one write; a waiting thread yields its time slice
+// to the holder.
+volatile LONG g_atomicLock = 0;
 
-long AtomicDecrement(volatile long* value) { return InterlockedDecrement(value); }
+void TakeAtomicLock() {
+  while (InterlockedExchange(&g_atomicLock, 1) != 0) Sleep(0);
+}
 
-long AtomicExchange(volatile long* value, long replacement) { return InterlockedExchange(value, replacement); }
+void ReleaseAtomicLock() { InterlockedExchange(&g_atomicLock, 0); }
+
+long AddUnderLock(volatile long* value, long delta) {
+  TakeAtomicLock();
+  const long result = *value + delta;
+  *value = result;
+  ReleaseAtomicLock();
+  return result;
+}
+
+long ExchangeUnderLock(volatile long* value, long replacement) {
+  TakeAtomicLock();
+  const long previous = *value;
+  *value = replacement;
+  ReleaseAtomicLock();
+  return previous;
+}
+}  // namespace
+
+long AtomicIncrement(volatile long* value) { return AddUnderLock(value, 1); }
+
+long AtomicDecrement(volatile long* value) { return AddUnderLock(value, -1); }
+
+long AtomicExchange(volatile long* value, long replacement) { return ExchangeUnderLock(value, replacement); }
 
 long AtomicLoad(const volatile long* value) {
   // An aligned 32-bit read is atomic on x86.
@@ -45,7 +75,7 @@ long AtomicLoad(const volatile long* value) {
 void* AtomicExchangePointer(void* volatile* value, void* replacement) {
   static_assert(sizeof(void*) == sizeof(LONG), "pointers are 32 bits on this target");
   return reinterpret_cast<void*>(
-      InterlockedExchange(reinterpret_cast<volatile LONG*>(value), reinterpret_cast<LONG>(replacement)));
+      ExchangeUnderLock(reinterpret_cast<volatile long*>(value), reinterpret_cast<long>(replacement)));
 }
 
 void* AtomicLoadPointer(void* const volatile* value) {
@@ -72,8 +102,9 @@ __attribute__((force_align_arg_pointer)) DWORD WINAPI RunThread(LPVOID parameter
 }  // namespace
 
 ThreadHandle StartThread(ThreadBody body, void* argument) {
-  // The C runtime is a DLL (msvcrt), which sets up a thread's own data when
-  // the thread first needs it, so CreateThread serves.
+  // The shipped files' runtime (platform/runtime/) and the C runtime DLL of
+  // the test programs both make a thread's own data when the thread first
+  // needs it, so CreateThread serves.
   ThreadStart* start = new (std::nothrow) ThreadStart{body, argument};
   if (start == nullptr) return nullptr;
   DWORD id = 0;

@@ -1,24 +1,36 @@
 #!/usr/bin/env python3
-"""Checks built 32-bit PE files for instructions the product's processors lack.
+"""Checks built 32-bit PE files for instructions their processors lack.
 
-check_instructions.py [--objdump PROGRAM] [--simd-functions] FILE...
+check_instructions.py [--objdump PROGRAM] [--floor 386|486] [--simd-functions]
+                      [--gap FILE] FILE...
 
-Disassembles every FILE and lists each function that uses an SSE register
-(xmm, ymm, zmm) or an SSE instruction that works on other registers
-(prefetch, fences, MXCSR, non-temporal stores, the SSE additions to MMX,
-XGETBV).
-With --simd-functions, functions whose own name contains "Sse" or "Avx"
-may use them: those are the fast paths that run only after the processor
-and the system have been asked. Without it, no function may. Exits 1 when
-anything is found, 2 when a file cannot be read or has no function names
-to judge by.
+Disassembles every FILE (an unstripped image: the shipped files' <file>.debug)
+and lists each function that uses an instruction newer than the floor:
+
+- --floor 386 (the installers and the uninstaller, the default): nothing of
+  the 486 or later: no BSWAP, CMPXCHG, XADD, INVD/WBINVD/INVLPG, CPUID,
+  RDTSC, CMPXCHG8B, no CMOV, FCMOV, FCOMI, long NOPs, no MMX or SSE register.
+- --floor 486 (the component): the 486's additions are allowed; CPUID (which
+  the first 486s lack), RDTSC, CMPXCHG8B, CMOV, FCMOV, FCOMI, long NOPs and
+  MMX and SSE registers are not.
+- SSE registers (xmm, ymm, zmm), MMX registers, and the SSE instructions that
+  work on other registers (prefetch, fences, MXCSR, non-temporal stores, the
+  SSE additions to MMX, XGETBV) count at either floor.
+
+With --simd-functions, functions whose own name contains "Mmx", "Sse" or
+"Avx" may use them: those are the fast paths that run only after the
+processor and the system have been asked. Without it, no function may.
+--gap FILE names functions that are known not to meet the floor, one regular
+expression a line with a reason after "#": they are reported on every run,
+counted, and do not fail it. Exits 1 when anything else is found, 2 when a
+file cannot be read or has no function names to judge by.
 """
 import argparse
 import re
 import subprocess
 import sys
 
-SIMD_REGISTER = re.compile(r"%[xyz]mm\d")
+SIMD_REGISTER = re.compile(r"%(?:[xyz]mm\d|mm\d)")
 # SSE and SSE2 instructions that name no xmm register in AT&T syntax, and
 # XGETBV, which asks the system's register states for AVX and is an illegal
 # instruction where the system has not enabled XSAVE.
@@ -27,10 +39,19 @@ SSE_MNEMONICS = {
     "sfence", "lfence", "mfence", "clflush", "movnti", "movntq", "maskmovq",
     "pshufw", "pavgb", "pavgw", "pmaxsw", "pmaxub", "pminsw", "pminub", "pmovmskb",
     "pmulhuw", "psadbw", "pextrw", "pinsrw", "paddq", "psubq", "pmuludq",
-    "vzeroupper", "vzeroall", "xgetbv",
+    "vzeroupper", "vzeroall", "xgetbv", "emms",
 }
+# The 486's additions to the 386 (mnemonics with or without an operand-size
+# suffix), and what came after the 486: the Pentium's CPUID, RDTSC and
+# CMPXCHG8B (CPUID is also on late 486s, but not on the first ones), the
+# Pentium Pro's CMOV, FCMOV, FCOMI and long NOPs.
+I486_MNEMONICS = {"bswap", "cmpxchg", "xadd", "invd", "wbinvd", "invlpg"}
+PENTIUM_AND_LATER = {"cpuid", "rdtsc", "rdtscp", "rdpmc", "rdmsr", "wrmsr", "cmpxchg8b", "rsm",
+                     "sysenter", "sysexit", "fcomi", "fcomip", "fucomi", "fucomip", "nopl", "nopw"}
+P6_PREFIXES = ("cmov", "fcmov")
+SUFFIXES = ("b", "w", "l")
 FUNCTION_LABEL = re.compile(r"^[0-9a-f]+ <(.+)>:$")
-SIMD_NAME = re.compile(r"Sse|Avx")
+SIMD_NAME = re.compile(r"Mmx|Sse|Avx")
 # Data that the linker places in the code section under a label of its own.
 DATA_LABELS = {".gcc_except_table"}
 
@@ -41,12 +62,28 @@ def own_name(demangled):
     return name.split("(", 1)[0]
 
 
-def uses_sse(mnemonic, operands):
-    return mnemonic in SSE_MNEMONICS or SIMD_REGISTER.search(operands) is not None
+def base_mnemonic(mnemonic, names):
+    """The mnemonic without an AT&T size suffix when that makes it one of names."""
+    if mnemonic in names:
+        return mnemonic
+    if mnemonic[-1:] in SUFFIXES and mnemonic[:-1] in names:
+        return mnemonic[:-1]
+    return None
 
 
-def scan(objdump, path):
-    """{function: [first offending instruction, count]} and the number of functions."""
+def newer_than_floor(mnemonic, operands, floor):
+    """Why the instruction is newer than the floor, or None."""
+    if mnemonic in SSE_MNEMONICS or SIMD_REGISTER.search(operands):
+        return "MMX/SSE"
+    if mnemonic.startswith(P6_PREFIXES) or base_mnemonic(mnemonic, PENTIUM_AND_LATER):
+        return "after the 486"
+    if floor == "386" and base_mnemonic(mnemonic, I486_MNEMONICS):
+        return "486"
+    return None
+
+
+def scan(objdump, path, floor):
+    """{function: [first offending instruction, why, count]} and the number of functions."""
     result = subprocess.run([objdump, "-d", "-C", "--no-show-raw-insn", path],
                             capture_output=True, text=True)
     if result.returncode != 0:
@@ -72,43 +109,68 @@ def scan(objdump, path):
             continue
         mnemonic = text[0]
         # Drop prefixes such as "rep" or "lock" written before the mnemonic.
-        while mnemonic in ("rep", "repz", "repnz", "repe", "repne", "lock", "data16", "addr16") and len(text) > 1:
+        while mnemonic in ("rep", "repz", "repnz", "repe", "repne", "lock", "data16", "addr16",
+                           "cs", "ds", "es", "ss", "fs", "gs") and len(text) > 1:
             text = text[1:]
             mnemonic = text[0]
         operands = " ".join(text[1:])
-        if uses_sse(mnemonic, operands):
-            entry = found.setdefault(current or "<no symbol>", [f"{mnemonic} {operands}".strip(), 0])
-            entry[1] += 1
+        why = newer_than_floor(mnemonic, operands, floor)
+        if why:
+            entry = found.setdefault(current or "<no symbol>", [f"{mnemonic} {operands}".strip(), why, 0])
+            entry[2] += 1
     return found, functions
+
+
+def read_gap(path):
+    patterns = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            pattern, _, reason = line.partition("#")
+            if pattern.strip():
+                patterns.append((re.compile(pattern.strip()), reason.strip()))
+    return patterns
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--objdump", default="i686-w64-mingw32-objdump")
+    parser.add_argument("--floor", choices=("386", "486"), default="386")
     parser.add_argument("--simd-functions", action="store_true",
-                        help='allow SSE in functions named "*Sse*" or "*Avx*"')
+                        help='allow MMX/SSE/AVX and later instructions in functions named "*Mmx*", "*Sse*" or "*Avx*"')
+    parser.add_argument("--gap", help="functions known not to meet the floor, reported without failing")
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
+    gap = read_gap(args.gap) if args.gap else []
 
     status = 0
     for path in args.files:
         try:
-            found, functions = scan(args.objdump, path)
+            found, functions = scan(args.objdump, path, args.floor)
         except OSError as error:
             print(f"FAILED: {path}: {error}")
             return 2
         if functions == 0:
             print(f"FAILED: {path}: no function symbols; the check needs an unstripped file")
             return 2
-        allowed = {name: hit for name, hit in found.items()
-                   if args.simd_functions and SIMD_NAME.search(own_name(name))}
-        stray = {name: hit for name, hit in found.items() if name not in allowed}
-        for name, (first, count) in sorted(stray.items()):
-            print(f"FAILED: {path}: {name}: {count} SSE instruction(s), first: {first}")
+        allowed = {name for name in found if args.simd_functions and SIMD_NAME.search(own_name(name))}
+        known = {}
+        for name in found:
+            if name in allowed:
+                continue
+            for pattern, reason in gap:
+                if pattern.search(own_name(name)):
+                    known.setdefault(reason, []).append(name)
+                    break
+        in_gap = {name for names in known.values() for name in names}
+        stray = {name: hit for name, hit in found.items() if name not in allowed and name not in in_gap}
+        for name, (first, why, count) in sorted(stray.items()):
+            print(f"FAILED: {path}: {name}: {count} instruction(s) newer than the {args.floor} ({why}), first: {first}")
+        for reason, names in sorted(known.items()):
+            print(f"known gap: {path}: {len(names)} function(s): {reason}")
         if stray:
             status = 1
-        print(f"{path}: {functions} functions, {len(stray)} with stray SSE, "
-              f"{len(allowed)} SSE/AVX fast-path functions allowed")
+        print(f"{path}: {functions} functions, {len(stray)} with instructions newer than the {args.floor}, "
+              f"{len(allowed)} MMX/SSE/AVX fast-path functions allowed, {len(in_gap)} in known gaps")
     return status
 
 

@@ -9,6 +9,10 @@ load on lack. The allowed list's first line names that floor:
 A line "gap: DLL reason" names a DLL whose functions are known not to meet
 that floor: they must still be allowed and in the catalog, and each run
 prints the gap instead of failing on it.
+Every DLL the file imports from must be a system DLL of every named Windows:
+the catalog names each with a line "dll NAME source", and the check refuses
+an import from any other DLL (a C runtime DLL, a compiler's runtime, a
+library beside the program) before it looks at the function.
 """
 import re
 import subprocess
@@ -23,7 +27,7 @@ WIN95_STATES = ("yes", "stub", "no")
 
 
 def read_catalog(path):
-    sources, rows, errors = {}, {}, []
+    sources, rows, errors, dlls = {}, {}, [], {}
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             line = line.rstrip("\n")
@@ -32,6 +36,13 @@ def read_catalog(path):
             if line.startswith("source "):
                 key, _, text = line[len("source "):].partition(" ")
                 sources[key] = text.strip()
+                continue
+            if line.startswith("dll "):
+                fields = line[len("dll "):].split()
+                if len(fields) != 2:
+                    errors.append(f"{path}:{number}: expected 'dll NAME source'")
+                    continue
+                dlls[fields[0].upper()] = (fields[1], number)
                 continue
             fields = [x.strip() for x in line.split("|")]
             if len(fields) < 5:
@@ -49,7 +60,10 @@ def read_catalog(path):
     for (dll, function), (_, _, source, _, number) in rows.items():
         if source not in sources:
             errors.append(f"{path}:{number}: {dll}!{function} names source '{source}', which the catalog does not define")
-    return rows, errors
+    for dll, (source, number) in dlls.items():
+        if source not in sources:
+            errors.append(f"{path}:{number}: DLL {dll} names source '{source}', which the catalog does not define")
+    return rows, dlls, errors
 
 
 def read_allowed(path):
@@ -96,7 +110,7 @@ def read_imports(objdump, pe_file):
 
 def main(argv):
     objdump, catalog_path, allowed_path, pe_file = argv[1:5]
-    catalog, errors = read_catalog(catalog_path)
+    catalog, system_dlls, errors = read_catalog(catalog_path)
     floor, allowed, gaps = read_allowed(allowed_path)
     if floor not in FLOORS:
         errors.append(f"{allowed_path}: first entry must be 'floor: nt4' or 'floor: nt3.51'")
@@ -106,8 +120,13 @@ def main(argv):
     known_gaps = set()
     if not imports:
         errors.append(f"{pe_file}: no imports found; objdump's format may have changed")
+    foreign = sorted({dll for dll, _ in imports if dll not in system_dlls and dll not in gaps})
+    for dll in foreign:
+        errors.append(f"{pe_file} imports from {dll}, which is not a system DLL of every named Windows (no 'dll' line in {catalog_path})")
     for dll, function in imports:
         name = f"{dll}!{function}"
+        if dll in foreign:
+            continue
         if (dll, function) not in allowed:
             errors.append(f"{name} is imported but not on {allowed_path}: review it, add it to the catalog with its oldest systems and a source, then allow it")
             continue
