@@ -151,6 +151,15 @@ CSimFileSystem::ParsedPath CSimFileSystem::Parse(const char* path) const {
     if (i + 1 == parts.size()) p.parentKey = p.key;
     p.key += "\\" + UpperText(parts[i]);
     p.display += "\\" + parts[i];
+    // A link on the way leads into its target; the last name is the entry
+    // itself, a link or not.
+    if (i + 1 < parts.size()) {
+      const Node* node = Find(p.key);
+      if (node && !node->linkKey.empty()) {
+        p.key = node->linkKey;
+        p.display = node->linkDisplay;
+      }
+    }
   }
   return p;
 }
@@ -368,7 +377,7 @@ bool CSimFileSystem::SetAttributes(const char* path, std::uint32_t attributes) {
   if (!p.valid || p.hasWildcard || p.isRoot) return false;
   Node* node = Find(p.key);
   if (!node || Denied(p.key)) return false;
-  node->attributes = attributes & kSettableAttributes;
+  node->attributes = (node->attributes & FILE_ATTR_REPARSE_POINT) | (attributes & kSettableAttributes);
   return true;
 }
 
@@ -590,6 +599,24 @@ bool CSimFileSystem::PutFile(const std::string& path, const std::string& content
   Erase(p.key);
   Node& placed = m_nodes[p.key] = node;
   SetContents(placed, p.key[0], contents);
+  return true;
+}
+
+bool CSimFileSystem::MakeLink(const std::string& path, const std::string& target) {
+  Lock lock(m_mutex);
+  const ParsedPath p = Parse(path.c_str());
+  const ParsedPath t = Parse(target.c_str());
+  if (!p.valid || !t.valid || p.isRoot || Find(p.key) || !ParentIsFolder(p)) return false;
+  const Node* to = Find(t.key);
+  if (!to || !to->directory) return false;
+  Node link;
+  link.displayPath = NewDisplay(p);
+  link.directory = true;
+  link.attributes = FILE_ATTR_REPARSE_POINT;
+  link.lastWriteTime = Tick();
+  link.linkKey = t.key;
+  link.linkDisplay = to->displayPath;
+  m_nodes[p.key] = link;
   return true;
 }
 

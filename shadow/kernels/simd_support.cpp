@@ -91,8 +91,23 @@ bool AskProcessorRunsAvx2() {
 // the order they are defined.
 const bool g_processorRunsAvx2 = AskProcessorRunsAvx2();
 
+bool AskProcessorRunsMmx() {
+#if defined(__x86_64__)
+  return true;
+#elif defined(__i386__)
+  unsigned regs[4] = {0, 0, 0, 0};  // eax, ebx, ecx, edx
+  return ProcessorHasCpuid() && ReadCpuidForMmxSseAvx(1, 0, regs) && (regs[3] & bit_MMX) != 0;
+#else
+  return false;
+#endif
+}
+
+const bool g_processorRunsMmx = AskProcessorRunsMmx();
+
 }  // namespace
 
 bool ProcessorRunsSse2() { return g_processorRunsSse2; }
 
 bool ProcessorRunsAvx2() { return g_processorRunsAvx2; }
+
+bool ProcessorRunsMmx() { return g_processorRunsMmx; }

@@ -18,6 +18,13 @@ bool ProcessorRunsSse2();
 // while the program or library loads.
 bool ProcessorRunsAvx2();
 
+// Whether the processor has MMX (Pentium MMX, Pentium II and later). MMX
+// works on the x87 registers, so the system needs no support for it; the
+// functions with Mmx in their names use it and end with EMMS before any
+// x87 code runs. Always true on x86-64. Asked once, while the program or
+// library loads.
+bool ProcessorRunsMmx();
+
 #if defined(PAGEMINT_X87_MATH)
 // SSE2 instructions and SSE2 scalar arithmetic for one function. SSE
 // registers hold floats and doubles at their own precision, so the values

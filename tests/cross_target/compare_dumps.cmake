@@ -3,11 +3,12 @@
 # compare the two dumps case by case.
 #   HOST_DUMP      the host build's render_dump program
 #   TARGET_DUMP    this build's render_dump
-#   EMULATOR       how to run it (tools/wine/run.sh, qemu-i386 -cpu pentium2)
+#   EMULATOR       how to run it (tools/wine/run.sh, qemu-i386 -cpu pentium2;
+#                  empty to run it natively)
 #   WORK_DIR       where the dumps are written
 #   SPAN_OPS       the span operations that this build's render_dump must
-#                  report having chosen ("sse2", "scalar"; a regular
-#                  expression, such as "avx2|sse2")
+#                  report having chosen ("sse2", "mmx", "scalar"; a
+#                  regular expression, such as "avx2|sse2")
 #   PIN_SPAN_OPS   span operations to ask for (render_dump --span-ops), or
 #                  "-" (or unset) for the widest the processor runs
 if(NOT EXISTS "${HOST_DUMP}")
@@ -24,6 +25,7 @@ if(DEFINED PIN_SPAN_OPS AND NOT PIN_SPAN_OPS STREQUAL "-")
   # Its own files, so that it can run beside the unpinned comparison.
   set(target_name "${target_name}_${PIN_SPAN_OPS}")
 endif()
+file(MAKE_DIRECTORY "${WORK_DIR}")
 set(target_out "${WORK_DIR}/${target_name}_target.bin")
 set(host_out "${WORK_DIR}/${target_name}_host.bin")
 file(REMOVE "${host_out}" "${target_out}")

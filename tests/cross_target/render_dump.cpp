@@ -72,7 +72,7 @@ int DumpLinked(ShadowPath path, const char* output) {
 }
 
 bool FindSpanOpsPath(const char* name, ShadowPath& path) {
-  for (ShadowPath p : {SHADOW_PATH_FAST_SCALAR, SHADOW_PATH_FAST_SSE2, SHADOW_PATH_FAST_AVX2})
+  for (ShadowPath p : {SHADOW_PATH_FAST_SCALAR, SHADOW_PATH_FAST_MMX, SHADOW_PATH_FAST_SSE2, SHADOW_PATH_FAST_AVX2})
     if (std::strcmp(GetShadowPathName(p), name) == 0) {
       path = p;
       return true;
@@ -91,11 +91,11 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
   if (argc == 4 && std::strcmp(argv[1], "--com") == 0) return DumpThroughCom(argv[2], argv[3]);
   std::fprintf(stderr,
-               "usage: render_dump [--span-ops scalar|sse2|avx2] OUTPUT | render_dump --com DLL OUTPUT | "
+               "usage: render_dump [--span-ops scalar|mmx|sse2|avx2] OUTPUT | render_dump --com DLL OUTPUT | "
                "render_dump --compare EXPECTED ACTUAL\n");
 #else
   std::fprintf(stderr,
-               "usage: render_dump [--span-ops scalar|sse2|avx2] OUTPUT | render_dump --compare EXPECTED ACTUAL\n");
+               "usage: render_dump [--span-ops scalar|mmx|sse2|avx2] OUTPUT | render_dump --compare EXPECTED ACTUAL\n");
 #endif
   return 2;
 }

@@ -13,13 +13,15 @@ and lists each function that uses an instruction newer than the floor:
 - --floor 486 (the component): the 486's additions are allowed; CPUID (which
   the first 486s lack), RDTSC, CMPXCHG8B, CMOV, FCMOV, FCOMI, long NOPs and
   MMX and SSE registers are not.
-- SSE registers (xmm, ymm, zmm), MMX registers, and the SSE instructions that
-  work on other registers (prefetch, fences, MXCSR, non-temporal stores, the
-  SSE additions to MMX, XGETBV) count at either floor.
+- SSE registers (xmm, ymm, zmm) and the SSE instructions that work on other
+  registers (prefetch, fences, MXCSR, non-temporal stores, the SSE additions
+  to MMX, XGETBV) count at either floor, and so do MMX registers and EMMS.
 
 With --simd-functions, functions whose own name contains "Mmx", "Sse" or
-"Avx" may use them: those are the fast paths that run only after the
-processor and the system have been asked. Without it, no function may.
+"Avx" may use the instructions after the 486, those named "Sse" or "Avx"
+SSE, and those named "Mmx" MMX (but no SSE, not even its additions to MMX):
+those are the fast paths that run only after the processor and the system
+have been asked. Without it, no function may.
 Exits 1 when anything is found, 2 when a file cannot be read or has no
 function names to judge by.
 """
@@ -28,7 +30,10 @@ import re
 import subprocess
 import sys
 
-SIMD_REGISTER = re.compile(r"%(?:[xyz]mm\d|mm\d)")
+SSE_REGISTER = re.compile(r"%[xyz]mm\d")
+# MMX: its registers (%mm0 .. %mm7) and the instructions that name none.
+MMX_REGISTER = re.compile(r"%mm\d")
+MMX_MNEMONICS = {"emms", "femms"}
 # SSE and SSE2 instructions that name no xmm register in AT&T syntax, and
 # XGETBV, which asks the system's register states for AVX and is an illegal
 # instruction where the system has not enabled XSAVE.
@@ -37,7 +42,7 @@ SSE_MNEMONICS = {
     "sfence", "lfence", "mfence", "clflush", "movnti", "movntq", "maskmovq",
     "pshufw", "pavgb", "pavgw", "pmaxsw", "pmaxub", "pminsw", "pminub", "pmovmskb",
     "pmulhuw", "psadbw", "pextrw", "pinsrw", "paddq", "psubq", "pmuludq",
-    "vzeroupper", "vzeroall", "xgetbv", "emms",
+    "vzeroupper", "vzeroall", "xgetbv",
 }
 # The 486's additions to the 386 (mnemonics with or without an operand-size
 # suffix), and what came after the 486: the Pentium's CPUID, RDTSC and
@@ -50,6 +55,8 @@ P6_PREFIXES = ("cmov", "fcmov")
 SUFFIXES = ("b", "w", "l")
 FUNCTION_LABEL = re.compile(r"^[0-9a-f]+ <(.+)>:$")
 SIMD_NAME = re.compile(r"Mmx|Sse|Avx")
+# The fast-path names that may use each kind of instruction (the rest: SIMD_NAME).
+NAMES_FOR = {"SSE": re.compile(r"Sse|Avx"), "MMX": re.compile(r"Mmx")}
 # Data that the linker places in the code section under a label of its own.
 DATA_LABELS = {".gcc_except_table"}
 
@@ -71,8 +78,10 @@ def base_mnemonic(mnemonic, names):
 
 def newer_than_floor(mnemonic, operands, floor):
     """Why the instruction is newer than the floor, or None."""
-    if mnemonic in SSE_MNEMONICS or SIMD_REGISTER.search(operands):
-        return "MMX/SSE"
+    if mnemonic in SSE_MNEMONICS or SSE_REGISTER.search(operands):
+        return "SSE"
+    if mnemonic in MMX_MNEMONICS or MMX_REGISTER.search(operands):
+        return "MMX"
     if mnemonic.startswith(P6_PREFIXES) or base_mnemonic(mnemonic, PENTIUM_AND_LATER):
         return "after the 486"
     if floor == "386" and base_mnemonic(mnemonic, I486_MNEMONICS):
@@ -81,7 +90,7 @@ def newer_than_floor(mnemonic, operands, floor):
 
 
 def scan(objdump, path, floor):
-    """{function: [first offending instruction, why, count]} and the number of functions."""
+    """{(function, why): [first such instruction, count]} and the number of functions."""
     result = subprocess.run([objdump, "-d", "-C", "--no-show-raw-insn", path],
                             capture_output=True, text=True)
     if result.returncode != 0:
@@ -114,8 +123,8 @@ def scan(objdump, path, floor):
         operands = " ".join(text[1:])
         why = newer_than_floor(mnemonic, operands, floor)
         if why:
-            entry = found.setdefault(current or "<no symbol>", [f"{mnemonic} {operands}".strip(), why, 0])
-            entry[2] += 1
+            entry = found.setdefault((current or "<no symbol>", why), [f"{mnemonic} {operands}".strip(), 0])
+            entry[1] += 1
     return found, functions
 
 
@@ -138,14 +147,17 @@ def main():
         if functions == 0:
             print(f"FAILED: {path}: no function symbols; the check needs an unstripped file")
             return 2
-        allowed = {name for name in found if args.simd_functions and SIMD_NAME.search(own_name(name))}
-        stray = {name: hit for name, hit in found.items() if name not in allowed}
-        for name, (first, why, count) in sorted(stray.items()):
+        allowed = {(name, why) for name, why in found
+                   if args.simd_functions and NAMES_FOR.get(why, SIMD_NAME).search(own_name(name))}
+        stray = {key: hit for key, hit in found.items() if key not in allowed}
+        for (name, why), (first, count) in sorted(stray.items()):
             print(f"FAILED: {path}: {name}: {count} instruction(s) newer than the {args.floor} ({why}), first: {first}")
         if stray:
             status = 1
-        print(f"{path}: {functions} functions, {len(stray)} with instructions newer than the {args.floor}, "
-              f"{len(allowed)} MMX/SSE/AVX fast-path functions allowed")
+        stray_names = {name for name, _ in stray}
+        allowed_names = {name for name, _ in allowed} - stray_names
+        print(f"{path}: {functions} functions, {len(stray_names)} with instructions newer than the {args.floor}, "
+              f"{len(allowed_names)} MMX/SSE/AVX fast-path functions allowed")
     return status
 
 

@@ -271,7 +271,7 @@ CIntPair PlacementOf(const ShadowCase& c, const CKernel& kernel) {
 
 std::vector<ShadowPath> FastPathsToTest() {
   std::vector<ShadowPath> paths;
-  for (ShadowPath p : {SHADOW_PATH_FAST_SCALAR, SHADOW_PATH_FAST_SSE2, SHADOW_PATH_FAST_AVX2})
+  for (ShadowPath p : {SHADOW_PATH_FAST_SCALAR, SHADOW_PATH_FAST_MMX, SHADOW_PATH_FAST_SSE2, SHADOW_PATH_FAST_AVX2})
     if (IsShadowPathAvailable(p)) paths.push_back(p);
   return paths;
 }

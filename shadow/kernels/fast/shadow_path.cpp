@@ -26,6 +26,8 @@ bool IsShadowPathAvailable(ShadowPath path) {
       return ProcessorRunsSse2();
     case SHADOW_PATH_FAST_AVX2:
       return ProcessorRunsAvx2();
+    case SHADOW_PATH_FAST_MMX:
+      return ProcessorRunsMmx();
   }
   return false;
 }
@@ -42,6 +44,8 @@ const char* GetShadowPathName(ShadowPath path) {
       return "sse2";
     case SHADOW_PATH_FAST_AVX2:
       return "avx2";
+    case SHADOW_PATH_FAST_MMX:
+      return "mmx";
   }
   return "unknown";
 }

@@ -12,6 +12,7 @@ enum ShadowPath {
   SHADOW_PATH_FAST_SCALAR = 2,  // fast algorithms in portable C++
   SHADOW_PATH_FAST_SSE2 = 3,    // fast algorithms, 8 lanes of 16 bits
   SHADOW_PATH_FAST_AVX2 = 4,    // fast algorithms, 16 lanes of 16 bits
+  SHADOW_PATH_FAST_MMX = 5,     // fast algorithms, 4 lanes of 16 bits (Pentium MMX, Pentium II)
 };
 
 // Takes effect for renderings that start afterwards; safe to call from any

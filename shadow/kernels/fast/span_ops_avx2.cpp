@@ -19,6 +19,10 @@ struct CLanesAvx2 {
   static constexpr const char* NAME = "avx2";
   using Vector = __m256i;
   static constexpr int LANES = 16;
+  // SSE registers need nothing at the end of a function.
+  struct Session {
+    Session() {}
+  };
   using Weights = __m256d;
 
   PAGEMINT_SPAN_TARGET static Vector Load(const std::uint16_t* p) {

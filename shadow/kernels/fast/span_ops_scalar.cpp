@@ -1,10 +1,74 @@
 #include "shadow/kernels/fast/span_ops_scalar.h"
 
+#include <cstddef>
 #include <cstring>
 
-#include <cstddef>
+#include "shadow/kernels/x87_precision.h"
 
 // uint16_t arithmetic is promoted to int and cast back: exactly modulo 65536.
+//
+// The amounts (ScaleWeights, AddRunDifferences, ScaleWeightRows): a float
+// times a float held as a double has at most 48 significant bits, so the
+// product is exact at the x87 unit's 53 and 64 bits alike, and storing it
+// as a double first (-ffloat-store, which the 32-bit builds' other code
+// needs) changes nothing: this file is compiled without it
+// (shadow/kernels/fast/CMakeLists.txt). The truncation is the same fistp
+// that the (int) conversion uses, with the rounding control set to
+// truncate once per call (CTruncation) instead of twice per conversion.
+
+namespace {
+
+#if defined(PAGEMINT_X87_MATH)
+// The x87 rounding control set to truncate while it lives, the precision
+// control as the caller had it; the caller's control word back afterwards.
+// Not fesetround: its mingw version also writes MXCSR where the processor
+// has SSE, which faults on a system that does not run SSE.
+class CTruncation {
+ public:
+  CTruncation() : m_caller(CX87PrecisionGuard::ReadControlWord()) {
+    CX87PrecisionGuard::WriteControlWord(static_cast<unsigned short>(m_caller | ROUND_TOWARD_ZERO));
+  }
+  ~CTruncation() { CX87PrecisionGuard::WriteControlWord(m_caller); }
+  CTruncation(const CTruncation&) = delete;
+  CTruncation& operator=(const CTruncation&) = delete;
+
+  // value truncated toward zero, as (int) converts it: fistp gives
+  // 0x80000000 for a value out of range, as that conversion does. Volatile,
+  // so that it stays between the two writes of the control word.
+  static int Truncate(double value) {
+    int result;
+    __asm__ __volatile__("fistpl %0" : "=m"(result) : "t"(value) : "st");
+    return result;
+  }
+  // Truncate's result stored at destination, 4 bytes, unaligned.
+  static void StoreTruncated(double value, void* destination) {
+    __asm__ __volatile__("fistpl %0" : "=m"(*static_cast<AnyInt*>(destination)) : "t"(value) : "st");
+  }
+
+ private:
+  using AnyInt __attribute__((may_alias, aligned(1))) = int;
+  static constexpr unsigned short ROUND_TOWARD_ZERO = 0x0C00;  // rounding control bits 10-11
+  unsigned short m_caller;
+};
+#else
+// SSE2 arithmetic: the conversion truncates by itself.
+class CTruncation {
+ public:
+  CTruncation() {}
+  static int Truncate(double value) { return static_cast<int>(value); }
+  static void StoreTruncated(double value, void* destination) {
+    const int result = static_cast<int>(value);
+    std::memcpy(destination, &result, sizeof result);
+  }
+};
+#endif
+
+// The amount for one cell, as ScaledWeight makes it, with a CTruncation alive.
+inline std::uint16_t TruncatedAmount(double weight, float element) {
+  return static_cast<std::uint16_t>(CTruncation::Truncate(weight * element));
+}
+
+}  // namespace
 
 CSpanOps::~CSpanOps() {}
 
@@ -56,19 +120,36 @@ std::uint16_t CSpanOpsScalar::PrefixSum(std::uint16_t* values, int count, std::u
 }
 
 void CSpanOpsScalar::ScaleWeights(std::uint16_t* values, const float* weights, float weight, int count) const {
+  const CTruncation truncation;
   const double w = weight;
-  for (int k = 0; k < count; ++k) values[k] = ScaledWeight(w, weights[k]);
+  for (int k = 0; k < count; ++k) values[k] = TruncatedAmount(w, weights[k]);
+}
+
+void ScaleWeightRows(std::uint16_t* values, std::ptrdiff_t valuesStride, const float* weights,
+                     std::ptrdiff_t weightStride, int rows, float weight, int count) {
+  const CTruncation truncation;
+  const double w = weight;
+  // Little-endian: each word's high half lands on the next element, which
+  // the next amount then overwrites; the last one on the element after the
+  // row. One fistp per amount, no reload.
+  for (int j = 0; j < rows; ++j) {
+    std::uint16_t* row = values + j * valuesStride;
+    const float* weightRow = weights + j * weightStride;
+#pragma GCC unroll 4
+    for (int k = 0; k < count; ++k) CTruncation::StoreTruncated(w * weightRow[k], row + k);
+  }
 }
 
 void CSpanOpsScalar::AddRunDifferences(std::uint16_t* target, std::ptrdiff_t targetStride, const float* weights,
                                        int weightStride, int rows, float weight, int count, int length) const {
+  const CTruncation truncation;
   const double w = weight;
   for (int j = 0; j < rows; ++j) {
     std::uint16_t* row = target + j * targetStride;
     std::uint16_t* end = row + length;
     const float* weightRow = weights + static_cast<std::ptrdiff_t>(j) * weightStride;
     for (int k = 0; k < count; ++k) {
-      const std::uint16_t amount = ScaledWeight(w, weightRow[k]);
+      const unsigned amount = TruncatedAmount(w, weightRow[k]);
       row[k] = static_cast<std::uint16_t>(row[k] + amount);
       end[k] = static_cast<std::uint16_t>(end[k] - amount);
     }

@@ -1,6 +1,7 @@
 // The portable CSpanOps, and the scalar steps that the SIMD variants use
 // for the elements left over after their last full vector.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "shadow/kernels/fast/span_ops.h"
@@ -31,16 +32,42 @@ class CSpanOpsScalar : public CSpanOps {
   void ConvertRow(unsigned char* pixels, const std::uint16_t* elements, int count, std::uint32_t mask) const override;
 };
 
-// AddDifferences for the elements from begin to count, one at a time: the
-// portable form, and the SIMD variants' tail.
+// AddDifferences for the elements from begin to count: the portable form,
+// and the SIMD variants' tail. The sums run in 32 bits and are cut to 16
+// once per element: only their low 16 bits are kept, and those do not
+// depend on when the higher ones are dropped.
 inline void AddDifferencesFrom(std::uint16_t* row, const std::uint16_t* const* plus, const std::uint16_t* const* minus,
                                int terms, int begin, int count) {
-  for (int k = begin; k < count; ++k) {
-    std::uint16_t sum = row[k];
-    for (int t = 0; t < terms; ++t) sum = static_cast<std::uint16_t>(sum + plus[t][k] - minus[t][k]);
-    row[k] = sum;
+  int k = begin;
+  // Two elements per pass over the terms: each term's two pointers are
+  // read once for both.
+  for (; k + 2 <= count; k += 2) {
+    unsigned sum0 = row[k];
+    unsigned sum1 = row[k + 1];
+    for (int t = 0; t < terms; ++t) {
+      const std::uint16_t* p = plus[t] + k;
+      const std::uint16_t* m = minus[t] + k;
+      sum0 += static_cast<unsigned>(p[0] - m[0]);
+      sum1 += static_cast<unsigned>(p[1] - m[1]);
+    }
+    row[k] = static_cast<std::uint16_t>(sum0);
+    row[k + 1] = static_cast<std::uint16_t>(sum1);
+  }
+  for (; k < count; ++k) {
+    unsigned sum = row[k];
+    for (int t = 0; t < terms; ++t) sum += static_cast<unsigned>(plus[t][k] - minus[t][k]);
+    row[k] = static_cast<std::uint16_t>(sum);
   }
 }
+
+// ScaleWeights for rows weight rows, valuesStride and weightStride elements
+// apart, the amounts made as the portable ScaleWeights makes them (the x87
+// rounding control set once for all of them): the MMX variant's first pass.
+// Each amount is stored as a 32-bit word whose low half is the amount, so
+// the element after each row's last amount is overwritten too; valuesStride
+// must leave room for it.
+void ScaleWeightRows(std::uint16_t* values, std::ptrdiff_t valuesStride, const float* weights,
+                     std::ptrdiff_t weightStride, int rows, float weight, int count);
 
 // Byte 3 of a pixel: its alpha.
 inline constexpr int SPAN_ALPHA_BYTE = 3;
@@ -49,3 +76,5 @@ const CSpanOps& GetSpanOpsScalar();
 const CSpanOps& GetSpanOpsSse2();
 // The caller checks the processor and the system first (ProcessorRunsAvx2).
 const CSpanOps& GetSpanOpsAvx2();
+// The caller checks the processor first (ProcessorRunsMmx).
+const CSpanOps& GetSpanOpsMmx();

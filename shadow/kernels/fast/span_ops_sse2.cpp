@@ -19,6 +19,10 @@ struct CLanesSse2 {
   static constexpr const char* NAME = "sse2";
   using Vector = __m128i;
   static constexpr int LANES = 8;
+  // SSE registers need nothing at the end of a function.
+  struct Session {
+    Session() {}
+  };
   using Weights = __m128d;
 
   PAGEMINT_SPAN_TARGET static Vector Load(const std::uint16_t* p) {

@@ -1,8 +1,9 @@
-// The SIMD variants' amounts (a weight times a row of floats, truncated)
-// against the portable operations, bit for bit: weights whose products lie
-// just below and exactly on integers, amounts beyond 16 bits and negative
-// ones, and every rounding mode the caller may have set, which the
-// operations must also leave as they found it.
+// Every variant's amounts (a weight times a row of floats, truncated)
+// against the kernels' own expression (ScaledWeight, compiled as the kernels
+// are), bit for bit: weights whose products lie just below and exactly on
+// integers, amounts beyond 16 bits and negative ones, and every rounding
+// mode the caller may have set, which the operations must also leave as
+// they found it.
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -16,11 +17,28 @@
 
 namespace {
 
-std::vector<const CSpanOps*> SimdVariants() {
+std::vector<const CSpanOps*> Variants() {
   std::vector<const CSpanOps*> variants;
-  for (ShadowPath path : {SHADOW_PATH_FAST_SSE2, SHADOW_PATH_FAST_AVX2})
+  for (ShadowPath path : {SHADOW_PATH_FAST_SCALAR, SHADOW_PATH_FAST_MMX, SHADOW_PATH_FAST_SSE2, SHADOW_PATH_FAST_AVX2})
     if (IsShadowPathAvailable(path)) variants.push_back(GetSpanOps(path));
   return variants;
+}
+
+// ScaleWeights and AddRunDifferences as their contracts say, one amount at
+// a time through the kernels' conversion.
+void ExpectedAmounts(std::uint16_t* values, const float* weights, float weight, int count) {
+  for (int k = 0; k < count; ++k) values[k] = ScaledWeight(weight, weights[k]);
+}
+
+void ExpectedRunDifferences(std::uint16_t* target, std::ptrdiff_t targetStride, const float* weights,
+                            int weightStride, int rows, float weight, int count, int length) {
+  std::vector<std::uint16_t> amounts(static_cast<std::size_t>(count));
+  for (int j = 0; j < rows; ++j) {
+    ExpectedAmounts(amounts.data(), weights + static_cast<std::ptrdiff_t>(j) * weightStride, weight, count);
+    std::uint16_t* row = target + j * targetStride;
+    for (int k = 0; k < count; ++k) row[k] = static_cast<std::uint16_t>(row[k] + amounts[k]);
+    for (int k = 0; k < count; ++k) row[length + k] = static_cast<std::uint16_t>(row[length + k] - amounts[k]);
+  }
 }
 
 // A weight with a row of floats for it: ordinary cone cells, cells whose
@@ -53,15 +71,16 @@ ScalingCase DrawCase(std::mt19937& random, float weight, int count) {
 
 class SpanScalingTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(SpanScalingTest, AmountsAreThePortableOnesInEveryRoundingMode) {
+TEST_P(SpanScalingTest, AmountsAreTheKernelsOnesInEveryRoundingMode) {
   const int roundingMode = GetParam();
-  const CSpanOpsScalar portable;
   std::mt19937 random(20261219u);
   // Pixel weights as the scans make them (coverage 0 .. 32767 times an
   // opacity up to 1) and beyond: amounts past 32767 wrap modulo 65536.
   const float weights[] = {1.0f, 255.5f, 16448.0f, 32767.0f, 20000.25f, 65535.0f, 1048575.0f, -3000.5f, 0.0f};
-  const int counts[] = {1, 5, 7, 8, 9, 12, 15, 16, 17, 26, 31, 38, 44, 67};
-  for (const CSpanOps* ops : SimdVariants()) {
+  // 1500 takes MMX two passes of its scratch over the three rows; 4100
+  // more than the scratch holds.
+  const int counts[] = {1, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 26, 31, 38, 44, 67, 1500, 4100};
+  for (const CSpanOps* ops : Variants()) {
     for (float weight : weights)
       for (int count : counts) {
         const ScalingCase c = DrawCase(random, weight, count);
@@ -81,16 +100,17 @@ TEST_P(SpanScalingTest, AmountsAreThePortableOnesInEveryRoundingMode) {
 
         ASSERT_EQ(std::fesetround(roundingMode), 0);
         std::vector<std::uint16_t> expected(static_cast<std::size_t>(count)), actual(expected);
-        portable.ScaleWeights(expected.data(), c.cells.data(), weight, count);
+        ExpectedAmounts(expected.data(), c.cells.data(), weight, count);
         ops->ScaleWeights(actual.data(), c.cells.data(), weight, count);
         EXPECT_EQ(actual, expected) << "ScaleWeights " << where;
 
         // Runs of every length the SIMD variants make in one pass, and
-        // longer ones, whose two passes overlap or not.
+        // longer ones, whose two passes overlap or not (MMX's one pass goes
+        // up to 8).
         for (int length : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 23, 40}) {
           std::vector<std::uint16_t> expectedTarget(target), actualTarget(target);
-          portable.AddRunDifferences(expectedTarget.data(), targetStride, rowCells.data(), weightStride, rows, weight,
-                                     count, length);
+          ExpectedRunDifferences(expectedTarget.data(), targetStride, rowCells.data(), weightStride, rows, weight,
+                                 count, length);
           ops->AddRunDifferences(actualTarget.data(), targetStride, rowCells.data(), weightStride, rows, weight, count,
                                  length);
           EXPECT_EQ(actualTarget, expectedTarget) << "AddRunDifferences " << where << " length " << length;

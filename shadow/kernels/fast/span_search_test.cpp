@@ -1,7 +1,7 @@
 // The SIMD variants' searches over a row of 32-bit pixels against the
 // portable ones: where a run of equal alpha ends and where covered pixels
-// begin and end, with the change at every position around the 16-pixel
-// steps and colour bytes that must not count.
+// begin and end, with the change at every position around the 8- and
+// 16-pixel steps and colour bytes that must not count.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -15,7 +15,7 @@ namespace {
 TEST(SpanSearchTest, RunEndsAndCoveredPixelsAreFoundWhereThePortableSearchFindsThem) {
   const CSpanOpsScalar portable;
   std::mt19937 random(1219u);
-  for (ShadowPath path : {SHADOW_PATH_FAST_SSE2, SHADOW_PATH_FAST_AVX2}) {
+  for (ShadowPath path : {SHADOW_PATH_FAST_MMX, SHADOW_PATH_FAST_SSE2, SHADOW_PATH_FAST_AVX2}) {
     if (!IsShadowPathAvailable(path)) continue;
     const CSpanOps& ops = *GetSpanOps(path);
     for (int count = 1; count <= 70; ++count)
