@@ -16,7 +16,10 @@
 #   import table and fails on any import from a DLL outside the system list
 #   and on any function that is not on tests/pe_imports/allowed/<target>.txt
 #   or that the oldest systems named there lack
-#   (tests/pe_imports/import_catalog.txt).
+#   (tests/pe_imports/import_catalog.txt), and shipped_file_<target>, which
+#   fails on a TLS directory, a symbol table, debug sections, a subsystem
+#   other than the GUI's or a missing symbol file
+#   (tests/shipped_files/check_shipped_file.py).
 # A new deliverable needs this call and its allowed list; see
 # docs/architecture.md, "The platform floor".
 function(pagemint_deliverable target)
@@ -61,4 +64,7 @@ function(pagemint_deliverable target)
   add_test(NAME pe_imports_${target}
     COMMAND ${Python3_EXECUTABLE} ${dir}/check_imports.py ${CMAKE_OBJDUMP}
             ${dir}/import_catalog.txt ${dir}/allowed/${target}.txt $<TARGET_FILE:${target}>)
+  add_test(NAME shipped_file_${target}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/shipped_files/check_shipped_file.py
+            ${CMAKE_OBJDUMP} $<TARGET_FILE:${target}>)
 endfunction()
