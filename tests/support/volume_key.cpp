@@ -25,6 +25,9 @@ std::string VolumeKey(const std::string& path) {
   for (std::size_t i = start; i <= path.size(); ++i) {
     const char c = i < path.size() ? path[i] : '\\';
     if (IsSeparator(c)) {
+      // As the simulated machine: a name loses its trailing dots and blanks.
+      if (part != "." && part != "..")
+        while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
       if (part == "..") {
         if (!parts.empty()) parts.pop_back();
       } else if (!part.empty() && part != ".") {
