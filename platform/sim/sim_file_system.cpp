@@ -630,6 +630,12 @@ bool CSimFileSystem::Exists(const std::string& path) const {
   return p.valid && Find(p.key) != nullptr;
 }
 
+std::string CSimFileSystem::KeyOf(const std::string& path) const {
+  Lock lock(m_mutex);
+  const ParsedPath p = Parse(path.c_str());
+  return p.valid ? p.key : std::string();
+}
+
 void CSimFileSystem::SetClock(FileTime now) {
   Lock lock(m_mutex);
   m_clock = now;

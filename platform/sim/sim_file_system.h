@@ -79,6 +79,10 @@ class CSimFileSystem : public FileSystem {
   virtual bool GetFile(const std::string& path, std::string* contents) const;
   // True when a file or folder of that name exists.
   virtual bool Exists(const std::string& path) const;
+  // The key the volume keeps path under ("C:\\A\\B", upper case, names
+  // trimmed as Windows trims them, links on the way followed), or "" for a
+  // name it refuses or does not simulate. Snapshots are keyed the same way.
+  virtual std::string KeyOf(const std::string& path) const;
   // The time the next change is stamped with; every change moves it on by
   // one second. Starts at 2000-01-01.
   virtual void SetClock(FileTime now);
