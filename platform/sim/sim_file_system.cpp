@@ -118,16 +118,11 @@ CSimFileSystem::ParsedPath CSimFileSystem::Parse(const char* path) const {
   for (std::size_t i = 0; i <= restLength; ++i) {
     const char c = rest[i];
     if (i == restLength || IsSeparator(c)) {
-      // Windows drops the trailing dots and blanks of the last name ("a.txt."
-      // and "Sub " name "a.txt" and "Sub") and one trailing dot of a folder
-      // name on the way ("Sub.\a.txt" is "Sub\a.txt").
-      if (part != "." && part != "..") {
-        if (i == restLength) {
-          while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
-        } else if (part.size() > 1 && part.back() == '.' && part[part.size() - 2] != '.') {
-          part.pop_back();
-        }
-      }
+      // Windows drops the trailing dots and blanks of a name ("a.txt." and
+      // "Sub " name "a.txt" and "Sub"). Folder names on the way are trimmed
+      // alike, so that a path names the folders its levels made.
+      if (part != "." && part != "..")
+        while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
       if (part == "..") {
         if (!parts.empty()) parts.pop_back();
       } else if (!part.empty() && part != ".") {
