@@ -288,6 +288,19 @@ TEST_F(UninstallTest, ALogTooDamagedToActOnChangesNothing) {
   }
 }
 
+// The closing message's counts read as a person would write them.
+TEST_F(UninstallTest, TheClosingMessageCountsInPlainWords) {
+  const std::string t = kTargetFolder;
+  machine.files.PutFile(t + "\\a.txt", "a");
+  PutLog(Lines({"<UnInstall Infomation>", "1 " + t + "\\a.txt", "1 " + t + "\\gone.txt",
+                "1 " + t + "\\gone too.txt", "7 " + t + "\\odd kind"}));
+  EXPECT_EQ(Uninstall(), 1);
+  EXPECT_NE(LastMessage().find("1 item was removed. 2 items were already gone. 1 line of the uninstall "
+                               "information could not be read and was passed over."),
+            std::string::npos)
+      << LastMessage();
+}
+
 // A journal that outlived a completed run (its deletion failed) lists a
 // folder a newer section still fills: the folder is not reported as a
 // failure, since it went by the end.
