@@ -5,7 +5,7 @@
 #include <new>
 
 #include "installer/engine/bounded_path.h"
-#include "installer/engine/kept_files.h"
+#include "installer/engine/kept_files_recovery.h"
 #include "installer/engine/removal.h"
 #include "installer/engine/shared_state.h"
 #include "installer/engine/temporary_names.h"

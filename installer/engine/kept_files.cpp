@@ -1,12 +1,12 @@
 #include "installer/engine/kept_files.h"
 
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 #include "installer/engine/action_list.h"
 #include "installer/engine/bounded_path.h"
 #include "installer/engine/install_journal.h"
+#include "installer/engine/kept_files_recovery.h"
 #include "installer/engine/log_lines.h"
 #include "installer/engine/removal.h"
 #include "installer/engine/shared_state.h"
@@ -40,17 +40,6 @@ void Forget() {
   while (g_keeping.pairs && g_keeping.pairs != &g_keeping.end)
     g_keeping.pairs = PopAction(g_keeping.pairs);
   g_keeping.pairs = &g_keeping.end;
-}
-
-// Gives destination the kept file's contents back: the new copy, when it
-// is there, goes first. A rename keeps the earlier last-write time and
-// attributes. Returns true when kept is back (or was not there to put).
-bool TakeNameBack(const char* destination, const char* kept) {
-  if (!IsFile(kept)) return true;
-  platform::FileSystem& files = *platform::Current().files;
-  if (files.GetAttributes(destination) != platform::FILE_ATTR_MISSING && !DeleteFileForced(destination))
-    return false;
-  return files.MoveFile(kept, destination);
 }
 
 // A writable file that cannot be opened for writing is held by another
@@ -108,7 +97,7 @@ int KeepReplacedFile(const char* destination, const char* folder, char* kept) {
 }
 
 int PutBackKeptFile(const char* destination, const char* kept) {
-  const int back = TakeNameBack(destination, kept) ? 1 : 0;
+  const int back = PutKeptFileBack(destination, kept) ? 1 : 0;
   // The newest pair is this file's.
   ActionList top = g_keeping.pairs;
   if (back && top && top != &g_keeping.end && ComparePathNames(top->path, kept) == 0)
@@ -121,7 +110,7 @@ int PutBackKeptFiles() {
   ActionList& pairs = g_keeping.pairs;
   while (pairs && pairs != &g_keeping.end) {
     const ActionList file = pairs->next;
-    if (!TakeNameBack(file->path, pairs->path)) all = 0;
+    if (!PutKeptFileBack(file->path, pairs->path)) all = 0;
     pairs = PopAction(PopAction(pairs));
   }
   g_keeping.active = false;
@@ -140,52 +129,4 @@ int DeleteKeptFiles(const char* logPath) {
   }
   g_keeping.active = false;
   return all;
-}
-
-int RecoverKeptFiles(const char* journalPath) {
-  platform::FileSystem& files = *platform::Current().files;
-  platform::FileHandle* file = files.OpenForReading(journalPath);
-  if (!file) return 0;
-  // Pairs newest on top; a file whose run wrote its log is marked with the
-  // kind JOURNAL_RUN_DONE.
-  ActionEntry end{ACTION_END, nullptr, nullptr};
-  ActionList pairs = &end;
-  CLogLineReader* reader = new (std::nothrow) CLogLineReader(files, file);
-  LogLine* line = new (std::nothrow) LogLine;
-  char* replaced = new (std::nothrow) char[PATH_BUFFER_SIZE];
-  if (reader && line && replaced) {
-    replaced[0] = '\0';
-    while (reader->Next(line)) {
-      if (line->kind == JOURNAL_KEPT_AS && line->type == LOG_LINE_SET_ASIDE && replaced[0]) {
-        const ActionList withFile = AddAction(pairs, JOURNAL_REPLACED, replaced);
-        const ActionList withKept = withFile == pairs ? pairs : AddAction(withFile, JOURNAL_KEPT_AS, line->path);
-        if (withKept == withFile && withFile != pairs) PopAction(withFile);
-        else pairs = withKept;
-      } else if (line->kind == JOURNAL_RUN_DONE && line->type == LOG_LINE_SET_ASIDE) {
-        for (ActionList e = pairs; e != &end; e = e->next)
-          if (e->kind == JOURNAL_REPLACED) e->kind = JOURNAL_RUN_DONE;
-      }
-      replaced[0] = '\0';
-      if (line->kind == JOURNAL_REPLACED && line->type == LOG_LINE_SET_ASIDE)
-        std::strcpy(replaced, line->path);
-    }
-  }
-  delete[] replaced;
-  delete line;
-  delete reader;
-  files.Close(file);
-
-  int putBack = 0;
-  // Newest first: a kept name a later run used again belongs to that run;
-  // once dealt with, the older pair finds nothing under it.
-  while (pairs != &end) {
-    const ActionList fileEntry = pairs->next;
-    const char* kept = pairs->path;
-    if (IsFile(kept)) {
-      if (fileEntry->kind == JOURNAL_RUN_DONE && IsFile(fileEntry->path)) DeleteFileForced(kept);
-      else if (TakeNameBack(fileEntry->path, kept)) ++putBack;
-    }
-    pairs = PopAction(PopAction(pairs));
-  }
-  return putBack;
 }

@@ -6,7 +6,7 @@
 //
 // Each kept file is named in the run's journal before it is renamed
 // (JournalReplacement), so that after a kill the next run or UnInstall.exe
-// puts it back (RecoverKeptFiles). Without an open journal nothing is kept:
+// puts it back (kept_files_recovery.h). Without an open journal nothing is kept:
 // the file is replaced as it always was.
 #pragma once
 
@@ -42,10 +42,3 @@ int PutBackKeptFiles();
 // when the journal said it and every kept file is gone, else 0 (the caller
 // keeps the journal).
 int DeleteKeptFiles(const char* logPath);
-
-// After a kill: the kept files the journal at journalPath names, newest
-// first. One whose run had not written its log takes its name back (over
-// the new copy, when that is there); one whose run had is deleted once the
-// new copy holds its name. A kept file no pair names is never touched.
-// Returns the number put back.
-int RecoverKeptFiles(const char* journalPath);
