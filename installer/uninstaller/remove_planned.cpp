@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "installer/engine/bounded_path.h"
+#include "installer/engine/install_journal.h"
 #include "installer/engine/removal.h"
 #include "installer/engine/shared_state.h"
 #include "installer/engine/temporary_copy.h"
@@ -64,8 +65,18 @@ bool RewriteLog(const char* folder, const UninstallPlan& plan) {
       !ComposePath(temporary, PATH_BUFFER_SIZE, folder, "\\", TEMPORARY_COPY_NAME))
     return false;
   RemoveLeftoverTemporaries(folder);
+  // The journal names the copy and, on Windows 95 and 98, the log set aside
+  // while the copy takes its name: a kill in between leaves the log to be
+  // put back by the next run, not lost.
+  if (!ReopenInstallJournal(folder) || !JournalTemporary(temporary)) {
+    EndInstallJournal(0);
+    return false;
+  }
   platform::FileHandle* file = files.OpenForWriting(temporary);
-  if (!file) return false;
+  if (!file) {
+    EndInstallJournal(0);
+    return false;
+  }
   bool complete = true;
   const auto put = [&](const char* text, std::size_t length) {
     if (files.Write(file, text, length) != length) complete = false;
@@ -81,9 +92,13 @@ bool RewriteLog(const char* folder, const UninstallPlan& plan) {
   files.Close(file);
   if (!complete) {
     DeleteFileForced(temporary);
+    EndInstallJournal(0);
     return false;
   }
-  return PutTemporaryInPlace(temporary, folder, log, IsThere(log) ? 1 : 0) == 1;
+  const bool placed = PutTemporaryInPlace(temporary, folder, log, IsThere(log) ? 1 : 0) == 1;
+  // In place, the log holds what the journal named: the journal goes.
+  EndInstallJournal(placed ? 1 : 0);
+  return placed;
 }
 
 }  // namespace
@@ -166,8 +181,6 @@ int FinishUninstall(const char* folder, const char* programPath, int isWindowsNT
     // The log names what is left, and the uninstaller stays to be run
     // again; when the log cannot be rewritten both files stay as they were.
     tally->logKept = RewriteLog(folder, *plan) ? 1 : -1;
-    if (tally->logKept > 0 && ComposePath(path, PATH_BUFFER_SIZE, folder, "\\", INSTALL_JOURNAL_NAME))
-      DeleteIfPresent(path, tally);
     return 0;
   }
 

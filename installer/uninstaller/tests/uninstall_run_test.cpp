@@ -309,6 +309,19 @@ TEST_F(UninstallTest, ALogTooDamagedToActOnChangesNothing) {
   }
 }
 
+// The closing message's counts read as a person would write them.
+TEST_F(UninstallTest, TheClosingMessageCountsInPlainWords) {
+  const std::string t = kTargetFolder;
+  machine.files.PutFile(t + "\\a.txt", "a");
+  PutLog(Lines({"<UnInstall Infomation>", "1 " + t + "\\a.txt", "1 " + t + "\\gone.txt",
+                "1 " + t + "\\gone too.txt", "7 " + t + "\\odd kind"}));
+  EXPECT_EQ(Uninstall(), 1);
+  EXPECT_NE(LastMessage().find("1 item was removed. 2 items were already gone. 1 line of the uninstall "
+                               "information could not be read and was passed over."),
+            std::string::npos)
+      << LastMessage();
+}
+
 // A journal that outlived a completed run (its deletion failed) lists a
 // folder a newer section still fills: the folder is not reported as a
 // failure, since it went by the end.
@@ -432,6 +445,41 @@ TEST_F(UninstallTest, AnInterruptedInstallsJournalIsReversedFirst) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(WithoutInstallDirValue(Changes(before, machine.Snapshot())), expected);
 }
+
+}  // namespace
+}  // namespace uninstall_test
+
+namespace uninstall_test {
+namespace {
+
+// Windows 98 without the replacing rename: an uninstall that leaves
+// something behind rewrites "PM.UNI" by setting the old log aside while the
+// new one takes its name. Killed at any change of its run, a second run
+// (the file freed by then) still finds what is left and takes it away.
+class KilledUninstall : public UninstallTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KilledUninstall, ASecondRunTakesAwayWhatIsLeft) {
+  const std::string t = kTargetFolder;
+  machine.files.SetReplacingMoveAvailable(false);
+  machine.files.PutFile(kProgram, "program");
+  machine.files.PutFile(t + "\\a.txt", "a");
+  machine.files.PutFile(t + "\\Open.dat", "open elsewhere");
+  machine.files.SetInUse(t + "\\Open.dat", true);
+  PutLog(Lines({"<UnInstall Infomation>", "1 " + t + "\\a.txt", "1 " + t + "\\Open.dat",
+                "1 " + std::string(kProgram), "2 " + t}));
+  machine.files.KillAtChange(static_cast<std::uint64_t>(GetParam()));
+  Uninstall();
+  machine.files.Restart();
+  machine.files.SetInUse(t + "\\Open.dat", false);
+  EXPECT_EQ(Uninstall(), 1);
+  EXPECT_TRUE(StartsWith(LastMessage(), "Nimbra Pagemint has been removed from your computer."))
+      << LastMessage();
+  for (const char* name : {"\\a.txt", "\\Open.dat", "\\PM.UNI", "\\PM.JNL", "\\~PMOLD.TMP", "\\~PMCOPY.TMP"})
+    EXPECT_FALSE(HasFile(t + name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChange, KilledUninstall, ::testing::Range(1, 25),
+                         [](const auto& info) { return "Change" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace uninstall_test
