@@ -33,31 +33,3 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine/run.sh
 set(PAGEMINT_TARGET_CPU_OPTIONS -march=i486 -mfpmath=387 -mincoming-stack-boundary=2)
 set(PAGEMINT_386_OPTIONS -march=i386 -fno-asynchronous-unwind-tables)
 set(PAGEMINT_386_CXX_OPTIONS -fno-exceptions -fno-rtti)
-
-# Link-time additions for the deliverables (cmake/Deliverables.cmake applies
-# PAGEMINT_RUNTIME_SPECS to the shipped files only): a specs file made from
-# the compiler's own that links libpagemint_runtime (runtime/) after libgcc
-# and before KERNEL32, so that its definitions of system functions that
-# Windows 95 lacks take KERNEL32's place for libgcc's references. Made on every
-# configure run; Deliverables.cmake makes its source a configure dependency.
-set(PAGEMINT_RUNTIME_DIR ${CMAKE_BINARY_DIR}/runtime)
-set(PAGEMINT_RUNTIME_SOURCE ${CMAKE_CURRENT_LIST_DIR}/runtime/runtime_compat.c)
-set(PAGEMINT_RUNTIME_SPECS ${PAGEMINT_RUNTIME_DIR}/specs)
-set(PAGEMINT_RUNTIME_LIBRARY ${PAGEMINT_RUNTIME_DIR}/libpagemint_runtime.a)
-# Made in a scratch folder and copied only when the bytes differ (the object
-# and the deterministic archive are the same for the same source), so that
-# the deliverables, which depend on both, relink only after a real change.
-set(scratch ${PAGEMINT_RUNTIME_DIR}/scratch)
-file(MAKE_DIRECTORY ${scratch})
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpspecs OUTPUT_VARIABLE specs COMMAND_ERROR_IS_FATAL ANY)
-string(REPLACE "-lmsvcrt" "-lmsvcrt -L${PAGEMINT_RUNTIME_DIR} -lpagemint_runtime" specs "${specs}")
-file(WRITE ${scratch}/specs "${specs}")
-execute_process(
-  COMMAND ${CMAKE_C_COMPILER} -O2 -Wall -Wextra -Werror -c ${PAGEMINT_RUNTIME_SOURCE} -o ${scratch}/runtime_compat.o
-  COMMAND_ERROR_IS_FATAL ANY)
-file(REMOVE ${scratch}/libpagemint_runtime.a)
-execute_process(
-  COMMAND i686-w64-mingw32-ar rcsD ${scratch}/libpagemint_runtime.a ${scratch}/runtime_compat.o
-  COMMAND_ERROR_IS_FATAL ANY)
-file(COPY_FILE ${scratch}/specs ${PAGEMINT_RUNTIME_SPECS} ONLY_IF_DIFFERENT)
-file(COPY_FILE ${scratch}/libpagemint_runtime.a ${PAGEMINT_RUNTIME_LIBRARY} ONLY_IF_DIFFERENT)

@@ -1,5 +1,6 @@
-// ValidateTargetRoot and CreateDirectoryPath on arbitrary paths, over a
-// volume that already holds folders, a file and a read-only folder. Whatever
+// ValidateTargetRoot and CreateDirectoryPath on arbitrary paths (trimmed as
+// the confirm page trims them), over a volume that already holds folders, a
+// file and a read-only folder. Whatever
 // the text, they may create only folders named by the path's own levels,
 // never change or remove an entry that was there, record exactly the folders
 // they made (CreateDirectoryPath with a list), and report success only with
@@ -7,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz/sim_fixture.h"
 #include "installer/engine/action_list.h"
@@ -53,7 +55,14 @@ bool IsFolder(platform::sim::CSimMachine& machine, const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::CInput input(data, size);
   const std::uint8_t mode = input.Byte();
-  const std::string path = input.Text(400);
+  // The confirm page drops what Windows drops from names before it checks
+  // the text, and the install run creates folders only under the checked
+  // one: both calls see the text as the product hands it to them.
+  std::string text = input.Text(400);
+  std::vector<char> trimmed(text.begin(), text.end());
+  trimmed.push_back('\0');
+  TrimTargetFolderName(trimmed.data());
+  const std::string path(trimmed.data());
 
   platform::sim::CSimMachine machine;
   fuzz::CFuzzUi ui;

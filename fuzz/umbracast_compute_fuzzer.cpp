@@ -6,9 +6,11 @@
 // - the result is S_OK or E_FAIL, and a size whose element count is negative
 //   or beyond 2147483647 gives E_FAIL;
 // - E_FAIL writes no out-argument and leaves the shadow pixmap untouched;
+// - a fit or shadow rectangle answered with S_OK ends within the int range;
 // - the object pixmap is only read; every shadow pixel written has colour
 //   bytes 0;
 // - the same call twice gives the same bytes.
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -107,6 +109,14 @@ CIntPair Position(CInput& input, bool extreme) {
 
 const CIntPair kSentinel(0x5A5A5A5A, -0x5A5A5A5A);
 
+// A rectangle the client can be told of: its far edges, position + size,
+// are ints like its position and size.
+bool WithinIntRange(const CIntPair& position, const CIntPair& size) {
+  const long long right = 0LL + position.x + size.x;
+  const long long bottom = 0LL + position.y + size.y;
+  return right >= INT_MIN && right <= INT_MAX && bottom >= INT_MIN && bottom <= INT_MAX;
+}
+
 void FuzzFit(CComUmbracast& object, CInput& input) {
   CIntPair area(input.Int32(), input.Int32());
   if (input.Byte() & 1) area = CIntPair(area.x % 4096, area.y % 4096);
@@ -119,6 +129,7 @@ void FuzzFit(CComUmbracast& object, CInput& input) {
     return;
   }
   Check(size.x >= 1 && size.y >= 1, "FitObject: object size below (1, 1)");
+  Check(WithinIntRange(offset, size), "FitObject: the object's far edge leaves the int range with S_OK");
   CIntPair again = kSentinel, againOffset = kSentinel;
   object.FitObject(&again, &againOffset, &areaPointer, 0);
   Check(again == size && againOffset == offset, "FitObject: the same call gave another fit");
@@ -153,6 +164,7 @@ void FuzzShadowRect(CComUmbracast& object, CInput& input, std::uint8_t mode) {
     return;
   }
   Check(shadowWidHei.x >= 0 && shadowWidHei.y >= 0, "GetShadowRect: a negative shadow size with S_OK");
+  Check(WithinIntRange(shadowPosition, shadowWidHei), "GetShadowRect: the far edge leaves the int range with S_OK");
 }
 
 void FuzzRender(CComUmbracast& object, CInput& input, std::uint8_t mode) {

@@ -19,6 +19,9 @@ inline constexpr std::uint32_t FILE_ATTR_DIRECTORY = 0x0010;
 inline constexpr std::uint32_t FILE_ATTR_ARCHIVE = 0x0020;
 inline constexpr std::uint32_t FILE_ATTR_NORMAL = 0x0080;
 inline constexpr std::uint32_t FILE_ATTR_TEMPORARY = 0x0100;
+// A symbolic link or junction (NT 5 and later; Wine reports a Unix symbolic
+// link so): what it names lies elsewhere.
+inline constexpr std::uint32_t FILE_ATTR_REPARSE_POINT = 0x0400;
 // What GetAttributes gives when nothing of the name is there.
 inline constexpr std::uint32_t FILE_ATTR_MISSING = 0xFFFFFFFF;
 

@@ -211,6 +211,17 @@ int BeginInstallJournal(const char* targetRoot, ActionList* list) {
   return 1;
 }
 
+int ReopenInstallJournal(const char* targetRoot) {
+  g_journal = Journal();
+  if (!ComposePath(g_journal.path, PATH_BUFFER_SIZE, targetRoot, "\\", JOURNAL_FILE_NAME)) return 0;
+  // A line a kill cut at the end is ended before the first new one.
+  bool endsCut = false;
+  if (ReadLines(g_journal.path, [](const LogLine&) {}, &endsCut) && endsCut)
+    std::strcpy(g_journal.owed, kCutLineEnd);
+  g_journal.file = platform::Current().files->OpenForAppending(g_journal.path);
+  return g_journal.file ? 1 : 0;
+}
+
 int JournalAction(ActionList* list, int kind, const char* path) {
   // Without a list nothing is recorded, so nothing is journaled either.
   if (!list || !*list || !g_journal.file) return 1;

@@ -36,6 +36,11 @@ inline constexpr const char* JOURNAL_FILE_NAME = INSTALL_JOURNAL_NAME;
 // stays where it is).
 int BeginInstallJournal(const char* targetRoot, ActionList* list);
 
+// Opens targetRoot\PM.JNL for appending only, for a program that has read
+// it already (UnInstall.exe rewriting the log): what it then sets aside or
+// copies is named in it like a run's. Returns 1 open, 0 not.
+int ReopenInstallJournal(const char* targetRoot);
+
 // Appends "<kind> <path>" CR LF when a list is given (the thing is to be
 // recorded) and the journal is open. Returns 1 written or nothing to write;
 // 0 when the line did not go onto the disk, so that the caller does not

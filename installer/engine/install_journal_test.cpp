@@ -169,3 +169,23 @@ TEST_F(InstallJournalTest, FilesSetAsideByAKilledReplacementArePutBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A journal that cannot be deleted at the end of a completed run would be
+// reversed by the next uninstall ahead of the log that lists its lines: it
+// is emptied instead.
+TEST_F(InstallJournalTest, AJournalThatCannotBeDeletedIsEmptied) {
+  TestActionList list;
+  ASSERT_EQ(1, BeginInstallJournal(kRoot.c_str(), &list.head));
+  ASSERT_EQ(1, JournalAction(&list.head, ACTION_FILE, (kRoot + "\\Readme.txt").c_str()));
+  // Entries of the folder can no longer be removed; the journal itself can
+  // still be written.
+  machine.files.SetAccessDenied(kRoot, true);
+  EXPECT_EQ(1, EndInstallJournal(1));
+  machine.files.SetAccessDenied(kRoot, false);
+  EXPECT_TRUE(machine.files.Exists(kJournal));
+  EXPECT_EQ("", Journal());
+}
+
+}  // namespace

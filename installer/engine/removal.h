@@ -14,3 +14,8 @@ int DeleteFileForced(const char* path);
 // Removes an empty directory, clearing its read-only bit first when needed.
 // Returns 1 removed, 0 failure.
 int RemoveDirectoryForced(const char* path);
+
+// 1 when a folder on the way to path (not the last name itself) is a
+// symbolic link or junction (FILE_ATTR_REPARSE_POINT): what the path names
+// then lies outside the folders the install made, wherever the link leads.
+int IsReachedThroughLink(const char* path);

@@ -126,3 +126,39 @@ TEST_F(SharedDllTest, RemovingARegisteredDllDeletesItEvenWhenUnregisteringFails)
 }
 
 }  // namespace
+
+namespace {
+
+// Two shared DLLs in use by a running program on Windows NT, where a loaded
+// module can be renamed but not replaced or deleted: each is a failed copy
+// (so the run offers its retry dialog), nothing is renamed aside, and the
+// DLLs stay as they were. On Windows 98, without the replacing rename, the
+// same DLLs not in use are replaced through the set-aside name.
+TEST_F(SharedDllTest, ADllInUseOnNtIsAFailedCopyNotASilentRename) {
+  Provide(Exports::RegistersOk);
+  const std::string second = "C:\\WINDOWS\\SYSTEM\\PMText.dll";
+  ASSERT_TRUE(files.PutFile("D:\\Setup\\System\\SSR Dlls\\PMText.dll", "new text dll", 0, 200));
+  machine.modules.AddLibrary(second);
+  machine.modules.AddExport(second, "DllRegisterServer", RegisterOk);
+  for (const std::string& dll : {kInstalled, second}) {
+    ASSERT_TRUE(files.PutFile(dll, "old dll", 0, 100));
+    files.SetLoaded(dll, true);
+  }
+  EXPECT_EQ(0, InstallSharedDll("PMImage.dll", kSource, kSystem, nullptr));
+  EXPECT_EQ(0, InstallSharedDll("PMText.dll", kSource, kSystem, nullptr));
+  EXPECT_EQ("old dll", Contents(kInstalled));
+  EXPECT_EQ("old dll", Contents(second));
+  EXPECT_FALSE(files.Exists("C:\\WINDOWS\\SYSTEM\\~PMOLD.TMP"));
+  EXPECT_FALSE(files.Exists("C:\\WINDOWS\\SYSTEM\\~PMCOPY.TMP"));
+
+  files.SetLoaded(kInstalled, false);
+  files.SetLoaded(second, false);
+  files.SetReplacingMoveAvailable(false);
+  EXPECT_EQ(1, InstallSharedDll("PMImage.dll", kSource, kSystem, nullptr));
+  EXPECT_EQ(1, InstallSharedDll("PMText.dll", kSource, kSystem, nullptr));
+  EXPECT_EQ("new dll", Contents(kInstalled));
+  EXPECT_EQ("new text dll", Contents(second));
+  EXPECT_FALSE(files.Exists("C:\\WINDOWS\\SYSTEM\\~PMOLD.TMP"));
+}
+
+}  // namespace

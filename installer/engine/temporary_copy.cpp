@@ -81,8 +81,9 @@ int PutTemporaryInPlace(const char* temporary, const char* folder, const char* d
 
 int RemoveLeftoverTemporaries(const char* folder) {
   char path[PATH_BUFFER_SIZE];
+  // Through a link the name lies in someone else's folder.
   return ComposePath(path, PATH_BUFFER_SIZE, folder, "\\", TEMPORARY_COPY_NAME) && IsFile(path) &&
-                 DeleteFileForced(path)
+                 !IsReachedThroughLink(path) && DeleteFileForced(path)
              ? 1
              : 0;
 }

@@ -26,7 +26,8 @@ int CopyToTemporary(const char* source, const char* folder, char* temporary);
 int PutTemporaryInPlace(const char* temporary, const char* folder, const char* destination,
                         int replacing);
 
-// Deletes a leftover copy (~PMCOPY.TMP) in folder, read-only or not; a
+// Deletes a leftover copy (~PMCOPY.TMP) in folder, read-only or not, unless
+// the folder is reached through a symbolic link or junction; a
 // set-aside file is put back by the journal's recovery instead, never
 // deleted here. Returns the number deleted.
 int RemoveLeftoverTemporaries(const char* folder);

@@ -86,6 +86,12 @@ TEST_F(TemporaryCopyTest, LeftoverCopiesGoAndNothingElseIsTouched) {
   EXPECT_EQ(1, RemoveLeftoverTemporaries(kFolder.c_str()));
   EXPECT_EQ(0, RemoveLeftoverTemporaries((kFolder + "\\Sub").c_str())) << "a folder of that name stays";
   EXPECT_EQ("removed: " + kFolder + "\\~PMCOPY.TMP\n", DescribeDifferences(before, machine.files.Snapshot()));
+
+  // A product folder replaced by a link leads into the user's own folder.
+  machine.files.PutFile("C:\\Mine\\~PMCOPY.TMP", "the user's");
+  ASSERT_TRUE(machine.files.MakeLink(kFolder + "\\Linked", "C:\\Mine"));
+  EXPECT_EQ(0, RemoveLeftoverTemporaries((kFolder + "\\Linked").c_str()));
+  EXPECT_TRUE(machine.files.Exists("C:\\Mine\\~PMCOPY.TMP"));
 }
 
 }  // namespace

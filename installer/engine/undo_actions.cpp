@@ -2,20 +2,30 @@
 
 #include "installer/engine/removal.h"
 #include "installer/engine/shared_dll.h"
+#include "platform/file_system.h"
+#include "platform/platform.h"
+
+int ReverseAction(int kind, const char* path) {
+  if (!path) return 0;
+  if (IsReachedThroughLink(path)) return -1;
+  const std::uint32_t attributes = platform::Current().files->GetAttributes(path);
+  const bool link = attributes != platform::FILE_ATTR_MISSING &&
+                    (attributes & platform::FILE_ATTR_REPARSE_POINT) != 0;
+  switch (kind) {
+    case ACTION_FILE: return DeleteFileForced(path);
+    case ACTION_DIRECTORY: return RemoveDirectoryForced(path);
+    case ACTION_FONT: return RemoveFontFile(path);
+    case ACTION_DLL: return link ? DeleteFileForced(path) : RemoveRegisteredDll(path);
+    default: return 0;
+  }
+}
 
 int UndoActions(ActionList* list) {
   if (!list || !*list) return 0;
   while (*list && (*list)->kind != ACTION_END) {
-    const char* path = (*list)->path;
     // A reversal that fails (a file in use, a folder not empty) is dropped:
     // the undo takes away what it can.
-    switch ((*list)->kind) {
-      case ACTION_FILE: DeleteFileForced(path); break;
-      case ACTION_DIRECTORY: RemoveDirectoryForced(path); break;
-      case ACTION_FONT: RemoveFontFile(path); break;
-      case ACTION_DLL: RemoveRegisteredDll(path); break;
-      default: break;
-    }
+    ReverseAction((*list)->kind, (*list)->path);
     *list = PopAction(*list);
   }
   return 1;

@@ -67,6 +67,21 @@ TEST_F(UndoAndLogTest, FailedReversalsAreDroppedAndTheListStillEndsEmpty) {
   EXPECT_FALSE(files.Exists("C:\\Program Files\\Pagemint\\Pictures"));
 }
 
+// A folder the run made, replaced by a link before the undo (a journal
+// taken in from a killed run names it): the undo takes away the link,
+// never what lies behind it.
+TEST_F(UndoAndLogTest, TheUndoNeverRemovesThroughALink) {
+  ASSERT_TRUE(files.PutFile("C:\\Users Own\\Index.htm", "the user's page"));
+  ASSERT_TRUE(files.MakeFolders("C:\\Target"));
+  ASSERT_TRUE(files.MakeLink("C:\\Target\\Help", "C:\\Users Own"));
+  TestActionList list;
+  list.head = AddAction(list.head, ACTION_DIRECTORY, "C:\\Target\\Help");
+  list.head = AddAction(list.head, ACTION_FILE, "C:\\Target\\Help\\Index.htm");
+  EXPECT_EQ(1, UndoActions(&list.head));
+  EXPECT_TRUE(files.Exists("C:\\Users Own\\Index.htm"));
+  EXPECT_FALSE(files.Exists("C:\\Target\\Help"));
+}
+
 TEST_F(UndoAndLogTest, UndoWithoutAListOrWithAnEmptyOne) {
   ActionList none = nullptr;
   EXPECT_EQ(0, UndoActions(&none));

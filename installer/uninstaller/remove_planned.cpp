@@ -3,10 +3,11 @@
 #include <cstring>
 
 #include "installer/engine/bounded_path.h"
+#include "installer/engine/install_journal.h"
 #include "installer/engine/removal.h"
-#include "installer/engine/shared_dll.h"
 #include "installer/engine/shared_state.h"
 #include "installer/engine/temporary_copy.h"
+#include "installer/engine/undo_actions.h"
 #include "installer/uninstaller/wininit_rename.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
@@ -20,44 +21,84 @@ char Folded(char c) {
   return c;
 }
 
-void NoteFailure(UninstallTally* tally, const char* path) {
+void NoteFailure(UninstallTally* tally, int reason, const char* path) {
   if (tally->failed < UNINSTALL_SHOWN_FAILURES) {
-    std::strncpy(tally->failures[tally->failed], path, sizeof tally->failures[0] - 1);
-    tally->failures[tally->failed][sizeof tally->failures[0] - 1] = '\0';
+    UninstallFailure& f = tally->failures[tally->failed];
+    f.reason = reason;
+    // Plan paths are at most LOG_PATH_MAX characters; a longer one is cut.
+    std::size_t length = std::strlen(path);
+    if (length > sizeof f.path - 1) length = sizeof f.path - 1;
+    std::memcpy(f.path, path, length);
+    f.path[length] = '\0';
   }
   ++tally->failed;
 }
 
-// An install killed during a copy leaves the copy's temporary file in the
-// folder; it is the installer's own, part of a file the journal names, and
-// would keep the folder from going. The file set aside during a replacement
-// is another matter: it may be the only copy of a file that was there
-// before the install, so it stays (and the folder with it).
-void DeleteCutCopy(const char* folder) {
-  char path[PATH_BUFFER_SIZE];
-  platform::FileEntry entry;
-  if (ComposePath(path, PATH_BUFFER_SIZE, folder, "\\", TEMPORARY_COPY_NAME) &&
-      platform::Current().files->FindEntry(path, &entry) &&
-      !(entry.attributes & platform::FILE_ATTR_DIRECTORY))
-    DeleteFileForced(path);
+bool IsThere(const char* path) {
+  return platform::Current().files->GetAttributes(path) != platform::FILE_ATTR_MISSING;
 }
 
-int Reverse(int kind, const char* path) {
-  if (kind == ACTION_DIRECTORY) DeleteCutCopy(path);
-  switch (kind) {
-    case ACTION_FILE: return DeleteFileForced(path);
-    case ACTION_DIRECTORY: return RemoveDirectoryForced(path);
-    case ACTION_FONT: return RemoveFontFile(path);
-    case ACTION_DLL: return RemoveRegisteredDll(path);
-    default: return 0;
-  }
+// Puts entry at the end of the plan's list of what is left.
+void Keep(UninstallPlan* plan, ActionList** leftTail, ActionEntry* entry) {
+  entry->next = &plan->leftEnd;
+  **leftTail = entry;
+  *leftTail = &entry->next;
+}
+
+bool IsDeferred(const ActionEntry* e, const char* programPath, const char* folder) {
+  return (e->kind == ACTION_FILE && SamePath(e->path, programPath)) ||
+         (e->kind == ACTION_DIRECTORY && SamePath(e->path, folder));
 }
 
 // Deletes a file when it is there; a file that stays is a failure.
 void DeleteIfPresent(const char* path, UninstallTally* tally) {
-  platform::FileEntry entry;
-  if (!platform::Current().files->FindEntry(path, &entry)) return;
-  if (!DeleteFileForced(path)) NoteFailure(tally, path);
+  if (IsThere(path) && !DeleteFileForced(path)) NoteFailure(tally, FAILURE_LOG, path);
+}
+
+// Writes the entries left to folder\PM.UNI as one section, through a
+// complete copy that takes the log's place. Returns true when in place.
+bool RewriteLog(const char* folder, const UninstallPlan& plan) {
+  platform::FileSystem& files = *platform::Current().files;
+  char log[PATH_BUFFER_SIZE];
+  char temporary[PATH_BUFFER_SIZE];
+  if (!ComposePath(log, PATH_BUFFER_SIZE, folder, "\\", UNINSTALL_LOG_NAME) ||
+      !ComposePath(temporary, PATH_BUFFER_SIZE, folder, "\\", TEMPORARY_COPY_NAME))
+    return false;
+  RemoveLeftoverTemporaries(folder);
+  // The journal names the copy and, on Windows 95 and 98, the log set aside
+  // while the copy takes its name: a kill in between leaves the log to be
+  // put back by the next run, not lost.
+  if (!ReopenInstallJournal(folder) || !JournalTemporary(temporary)) {
+    EndInstallJournal(0);
+    return false;
+  }
+  platform::FileHandle* file = files.OpenForWriting(temporary);
+  if (!file) {
+    EndInstallJournal(0);
+    return false;
+  }
+  bool complete = true;
+  const auto put = [&](const char* text, std::size_t length) {
+    if (files.Write(file, text, length) != length) complete = false;
+  };
+  put(UNINSTALL_SECTION_HEADER, sizeof UNINSTALL_SECTION_HEADER - 1);
+  put("\r\n", 2);
+  for (ActionList e = plan.left; e != &plan.leftEnd; e = e->next) {
+    char line[PATH_BUFFER_SIZE + 16];
+    const std::size_t length = FormatLogLine(e->kind, e->path, line, sizeof line);
+    if (length == 0) complete = false;
+    else put(line, length);
+  }
+  files.Close(file);
+  if (!complete) {
+    DeleteFileForced(temporary);
+    EndInstallJournal(0);
+    return false;
+  }
+  const bool placed = PutTemporaryInPlace(temporary, folder, log, IsThere(log) ? 1 : 0) == 1;
+  // In place, the log holds what the journal named: the journal goes.
+  EndInstallJournal(placed ? 1 : 0);
+  return placed;
 }
 
 }  // namespace
@@ -71,36 +112,79 @@ int SamePath(const char* a, const char* b) {
 
 int RemovePlannedActions(UninstallPlan* plan, const char* programPath, const char* folder,
                          UninstallTally* tally, UninstallStep step, void* context) {
-  platform::FileSystem& files = *platform::Current().files;
   const int total = plan->entries;
   int done = 0;
+  ActionList* leftTail = &plan->left;
+  while (*leftTail != &plan->leftEnd) leftTail = &(*leftTail)->next;
+
   while (plan->head && plan->head != &plan->end) {
-    const int kind = plan->head->kind;
-    const char* path = plan->head->path;
-    platform::FileEntry entry;
-    if ((kind == ACTION_FILE && SamePath(path, programPath)) ||
-        (kind == ACTION_DIRECTORY && SamePath(path, folder))) {
-      ++tally->deferred;
-    } else if (!files.FindEntry(path, &entry)) {
-      ++tally->missing;
-    } else if (Reverse(kind, path)) {
-      ++tally->removed;
-    } else {
-      NoteFailure(tally, path);
-    }
+    ActionEntry* e = plan->head;
+    plan->head = e->next;
     ++done;
-    if (step) step(context, done, total, path);
-    plan->head = PopAction(plan->head);
+    if (step) step(context, done, total, e->path);
+    if (IsDeferred(e, programPath, folder)) {
+      ++tally->deferred;
+      Keep(plan, &leftTail, e);
+      continue;
+    }
+    if (!IsThere(e->path)) {
+      ++tally->missing;
+      PopAction(e);
+      continue;
+    }
+    const int reversed = ReverseAction(e->kind, e->path);
+    if (reversed < 0) {
+      ++tally->behindLink;
+      PopAction(e);
+    } else if (reversed > 0) {
+      ++tally->removed;
+      PopAction(e);
+    } else if (!IsThere(e->path)) {
+      // Deleted, but its unregistration was refused: its registration
+      // may be left, and nothing is left for a log to name.
+      NoteFailure(tally, FAILURE_UNREGISTER, e->path);
+      PopAction(e);
+    } else {
+      Keep(plan, &leftTail, e);
+    }
+  }
+
+  // Once more for what stayed: a later line may have emptied a folder that
+  // an earlier one could not remove. Only what is there now is a failure.
+  for (ActionList* link = &plan->left; *link != &plan->leftEnd;) {
+    ActionEntry* e = *link;
+    if (IsDeferred(e, programPath, folder)) {
+      link = &e->next;
+      continue;
+    }
+    if (ReverseAction(e->kind, e->path) > 0 || !IsThere(e->path)) {
+      ++tally->removed;
+      *link = PopAction(e);
+      continue;
+    }
+    NoteFailure(tally, e->kind == ACTION_DIRECTORY ? FAILURE_NOT_EMPTY : FAILURE_STILL_THERE, e->path);
+    link = &e->next;
   }
   return 1;
 }
 
 int FinishUninstall(const char* folder, const char* programPath, int isWindowsNT,
-                    UninstallTally* tally) {
+                    UninstallPlan* plan, UninstallTally* tally) {
   platform::FileSystem& files = *platform::Current().files;
   platform::System& system = *platform::Current().system;
-  const int failedBefore = tally->failed;
   char path[PATH_BUFFER_SIZE];
+
+  bool somethingLeft = false;
+  for (ActionList e = plan->left; e != &plan->leftEnd; e = e->next)
+    if (!IsDeferred(e, programPath, folder)) somethingLeft = true;
+  if (somethingLeft) {
+    // The log names what is left, and the uninstaller stays to be run
+    // again; when the log cannot be rewritten both files stay as they were.
+    tally->logKept = RewriteLog(folder, *plan) ? 1 : -1;
+    return 0;
+  }
+
+  const int failedBefore = tally->failed;
   if (ComposePath(path, PATH_BUFFER_SIZE, folder, "\\", INSTALL_JOURNAL_NAME))
     DeleteIfPresent(path, tally);
   if (ComposePath(path, PATH_BUFFER_SIZE, folder, "\\", UNINSTALL_LOG_NAME))
@@ -121,7 +205,6 @@ int FinishUninstall(const char* folder, const char* programPath, int isWindowsNT
                                        : (ScheduleWininitDeletion(programPath) == 1 ? 1 : 0);
   }
 
-  DeleteCutCopy(folder);
   if (RemoveDirectoryForced(folder))
     tally->folderRemoved = 1;
   else if (isWindowsNT && files.FindEntry(folder, &entry))

@@ -36,29 +36,73 @@ void ComposeNoLogMessage(const char* folder, char* buffer, std::size_t size) {
            folder);
 }
 
+void ComposeDamagedLogMessage(const UninstallPlan& plan, const char* folder, char* buffer,
+                              std::size_t size) {
+  CText text(buffer, size);
+  const bool log = plan.hasLog && (plan.logUsable == 0 || plan.logDamaged > plan.logUsable);
+  const char* name = log ? UNINSTALL_LOG_NAME : INSTALL_JOURNAL_NAME;
+  const int damaged = log ? plan.logDamaged : plan.journalDamaged;
+  const int usable = log ? plan.logUsable : plan.journalUsable;
+  if (usable == 0 && damaged == 0)
+    text.Add("The uninstall information \"%s\" in %s is empty.\n\n", name, folder);
+  else
+    text.Add("The uninstall information \"%s\" in %s is damaged: %d of its %d lines cannot be "
+             "read.\n\n",
+             name, folder, damaged, damaged + usable);
+  text.Add("Nimbra Pagemint cannot be removed by this program. Nothing was removed, and the file "
+           "was left as it is.");
+}
+
+namespace {
+
+const char* Reason(int reason) {
+  switch (reason) {
+    case FAILURE_NOT_EMPTY: return "the folder still holds files";
+    case FAILURE_UNREGISTER: return "deleted, but its registration could not be removed";
+    case FAILURE_LOG: return "could not be deleted";
+    default: return "in use by a program, or protected";
+  }
+}
+
+const char* Plural(int n, const char* one, const char* more) { return n == 1 ? one : more; }
+
+}  // namespace
+
 void ComposeSummary(const UninstallPlan& plan, const UninstallTally& tally, const char* folder,
                     int isWindowsNT, char* buffer, std::size_t size) {
   CText text(buffer, size);
   if (tally.failed == 0) {
     text.Add("Nimbra Pagemint has been removed from your computer.\n\n");
   } else {
-    text.Add("Nimbra Pagemint has been removed, but %d item%s could not be removed:\n",
-             tally.failed, tally.failed == 1 ? "" : "s");
+    text.Add("Nimbra Pagemint could not be removed completely. %d item%s could not be removed:\n",
+             tally.failed, Plural(tally.failed, "", "s"));
     const int shown = tally.failed < UNINSTALL_SHOWN_FAILURES ? tally.failed
                                                               : UNINSTALL_SHOWN_FAILURES;
-    for (int i = 0; i < shown; ++i) text.Add("%s\n", tally.failures[i]);
+    for (int i = 0; i < shown; ++i)
+      text.Add("%s (%s)\n", tally.failures[i].path, Reason(tally.failures[i].reason));
     if (tally.failed > shown) text.Add("and %d more.\n", tally.failed - shown);
-    text.Add("A file that another program is using (such as a shared DLL) can be deleted "
-             "by hand once that program has ended.\n\n");
+    text.Add("\n");
   }
-  text.Add("%d item%s removed.", tally.removed, tally.removed == 1 ? "" : "s");
+  text.Add("%d item%s removed.", tally.removed, Plural(tally.removed, " was", "s were"));
   if (tally.missing)
-    text.Add(" %d item%s had already gone.", tally.missing, tally.missing == 1 ? "" : "s");
+    text.Add(" %d item%s already gone.", tally.missing, Plural(tally.missing, " was", "s were"));
+  if (tally.behindLink)
+    text.Add(" %d item%s reached through a link to another folder and left alone.",
+             tally.behindLink, Plural(tally.behindLink, " was", "s were"));
   if (plan.passedOver)
-    text.Add(" %d damaged line%s of the uninstall information passed over.", plan.passedOver,
-             plan.passedOver == 1 ? " was" : "s were");
+    text.Add(" %d line%s of the uninstall information could not be read and %s passed over.",
+             plan.passedOver, Plural(plan.passedOver, "", "s"),
+             Plural(plan.passedOver, "was", "were"));
   text.Add("\n\n");
-  if (!tally.selfScheduled)
+  if (tally.logKept > 0)
+    text.Add("The uninstall information now lists only what is left, and UnInstall.exe stays in "
+             "%s: run it again once those items are free.",
+             folder);
+  else if (tally.logKept < 0)
+    text.Add("The uninstall information could not be updated and was left as it was; "
+             "UnInstall.exe stays in %s.",
+             folder);
+  else if (!tally.selfScheduled)
     text.Add("UnInstall.exe could not be set to be removed; please delete the folder %s "
              "by hand.",
              folder);

@@ -11,8 +11,15 @@ inline constexpr char UNINSTALL_CONFIRM[] = "Remove Nimbra Pagemint and all of i
 // The refusal when neither "PM.UNI" nor "PM.JNL" is in folder.
 void ComposeNoLogMessage(const char* folder, char* buffer, std::size_t size);
 
-// The closing message: what was removed, the paths that could not be
-// (the first few, then a count), the lines passed over and the things
-// already gone, and what happens to the uninstaller and its folder.
+// The refusal of a log or journal too damaged to act on (PLAN_DAMAGED).
+void ComposeDamagedLogMessage(const UninstallPlan& plan, const char* folder, char* buffer,
+                              std::size_t size);
+
+// The closing message: that the product was removed (only when nothing the
+// plan named is left), else what could not be removed (the first few paths
+// with the reason, then a count) and that the log keeps them; how many
+// items were removed, had already gone, lay behind a link, and how many
+// damaged lines were passed over; and what happens to the uninstaller and
+// its folder.
 void ComposeSummary(const UninstallPlan& plan, const UninstallTally& tally, const char* folder,
                     int isWindowsNT, char* buffer, std::size_t size);

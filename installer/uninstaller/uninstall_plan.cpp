@@ -1,5 +1,10 @@
 #include "installer/uninstaller/uninstall_plan.h"
 
+#include <algorithm>
+#include <new>
+
+#include "installer/engine/install_journal.h"
+
 #include "installer/engine/bounded_path.h"
 #include "installer/engine/shared_state.h"
 #include "installer/engine/log_lines.h"
@@ -51,15 +56,18 @@ int ReadLog(platform::FileSystem& files, platform::FileHandle* file, UninstallPl
   while (reader.Next(&line)) {
     if (line.type == LOG_LINE_HEADER) {
       ++plan->sections;
+      ++plan->logUsable;
       MoveOnto(&stack, &stackEnd, plan);
     } else if (line.type == LOG_LINE_ACTION) {
       if (!RecordAction(&stack, line.kind, line.path)) {
         FreeStack(&stack, &stackEnd);
-        return -1;
+        return PLAN_NO_MEMORY;
       }
       ++plan->entries;
+      ++plan->logUsable;
     } else {
       ++plan->passedOver;
+      ++plan->logDamaged;
     }
   }
   MoveOnto(&stack, &stackEnd, plan);
@@ -67,55 +75,113 @@ int ReadLog(platform::FileSystem& files, platform::FileHandle* file, UninstallPl
 }
 
 // Reads the journal, oldest line first: each line goes straight on top, so
-// the last one written is reversed first.
+// the last one written is reversed first. Its set-aside lines were acted on
+// before; they are usable, but nothing to reverse.
 int ReadJournal(platform::FileSystem& files, platform::FileHandle* file, UninstallPlan* plan) {
   CLogLineReader reader(files, file);
   LogLine line;
+  int damaged = 0;
   while (reader.Next(&line)) {
-    if (line.type != LOG_LINE_ACTION) {
-      ++plan->passedOver;
+    if (line.type == LOG_LINE_SET_ASIDE) {
+      ++plan->journalUsable;
       continue;
     }
-    if (!RecordAction(&plan->head, line.kind, line.path)) return -1;
+    if (line.type != LOG_LINE_ACTION) {
+      ++damaged;
+      continue;
+    }
+    if (!RecordAction(&plan->head, line.kind, line.path)) return PLAN_NO_MEMORY;
     ++plan->entries;
+    ++plan->journalUsable;
   }
+  plan->passedOver += damaged;
+  plan->journalDamaged = damaged - (reader.EndedInsideLine() ? 1 : 0);
   return 1;
+}
+
+struct Occurrence {
+  ActionEntry* entry;
+  int order;  // position in the plan, head first
+};
+
+// Drops every entry whose path a later entry names again. Sorting by path
+// keeps this to n log n whatever the plan's size.
+bool DropRepeatedPaths(UninstallPlan* plan) {
+  if (plan->entries < 2) return true;
+  Occurrence* all = new (std::nothrow) Occurrence[plan->entries];
+  if (!all) return false;
+  int n = 0;
+  for (ActionList e = plan->head; e != &plan->end && n < plan->entries; e = e->next, ++n) all[n] = {e, n};
+  std::sort(all, all + n, [](const Occurrence& a, const Occurrence& b) {
+    const int c = ComparePathNames(a.entry->path, b.entry->path);
+    return c != 0 ? c < 0 : a.order < b.order;
+  });
+  for (int k = 0; k + 1 < n; ++k)
+    if (ComparePathNames(all[k].entry->path, all[k + 1].entry->path) == 0) all[k].entry->kind = -1;
+  delete[] all;
+  for (ActionList* link = &plan->head; *link != &plan->end;) {
+    if ((*link)->kind == -1) {
+      *link = PopAction(*link);
+      --plan->entries;
+      ++plan->repeated;
+    } else {
+      link = &(*link)->next;
+    }
+  }
+  return true;
+}
+
+bool TooDamaged(const UninstallPlan& plan) {
+  if (plan.hasLog && (plan.logUsable == 0 || plan.logDamaged > plan.logUsable)) return true;
+  return plan.hasJournal && plan.journalDamaged > plan.journalUsable;
 }
 
 }  // namespace
 
 int ReadUninstallPlan(const char* folder, UninstallPlan* plan) {
-  plan->end = ActionEntry{ACTION_END, nullptr, nullptr};
+  *plan = UninstallPlan();
   plan->head = &plan->end;
-  plan->entries = plan->passedOver = plan->sections = 0;
-  plan->hasLog = plan->hasJournal = 0;
+  plan->left = &plan->leftEnd;
   platform::FileSystem& files = *platform::Current().files;
 
-  char path[PATH_BUFFER_SIZE];
-  if (ComposePath(path, PATH_BUFFER_SIZE, folder, "\\", UNINSTALL_LOG_NAME)) {
-    CReadFile log(files, path);
+  char logPath[PATH_BUFFER_SIZE];
+  char journalPath[PATH_BUFFER_SIZE];
+  if (!ComposePath(logPath, PATH_BUFFER_SIZE, folder, "\\", UNINSTALL_LOG_NAME) ||
+      !ComposePath(journalPath, PATH_BUFFER_SIZE, folder, "\\", INSTALL_JOURNAL_NAME))
+    return 0;
+  // A killed replacement may have set the log aside: it is read where it
+  // belongs, never taken for a leftover.
+  if (files.GetAttributes(journalPath) != platform::FILE_ATTR_MISSING)
+    RecoverSetAsideFiles(journalPath);
+
+  int result = 1;
+  {
+    CReadFile log(files, logPath);
     if (log.Get()) {
       plan->hasLog = 1;
-      if (ReadLog(files, log.Get(), plan) < 0) {
-        FreeUninstallPlan(plan);
-        return -1;
-      }
+      result = ReadLog(files, log.Get(), plan);
     }
   }
-  if (ComposePath(path, PATH_BUFFER_SIZE, folder, "\\", INSTALL_JOURNAL_NAME)) {
-    CReadFile journal(files, path);
+  if (result == 1) {
+    CReadFile journal(files, journalPath);
     if (journal.Get()) {
       plan->hasJournal = 1;
-      if (ReadJournal(files, journal.Get(), plan) < 0) {
-        FreeUninstallPlan(plan);
-        return -1;
-      }
+      result = ReadJournal(files, journal.Get(), plan);
     }
   }
-  return plan->hasLog || plan->hasJournal ? 1 : 0;
+  if (result == 1 && !plan->hasLog && !plan->hasJournal) return 0;
+  if (result == 1 && TooDamaged(*plan)) result = PLAN_DAMAGED;
+  if (result == 1 && !DropRepeatedPaths(plan)) result = PLAN_NO_MEMORY;
+  if (result != 1) {
+    FreeUninstallPlan(plan);
+    plan->entries = 0;
+  }
+  return result;
 }
 
 void FreeUninstallPlan(UninstallPlan* plan) {
-  if (!plan->head) return;
-  while (plan->head != &plan->end) plan->head = PopAction(plan->head);
+  if (plan->head)
+    while (plan->head != &plan->end) plan->head = PopAction(plan->head);
+  if (plan->left)
+    while (plan->left != &plan->leftEnd) plan->left = PopAction(plan->left);
 }

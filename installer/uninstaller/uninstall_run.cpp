@@ -25,6 +25,7 @@ struct Removal {
   int isWindowsNT = 0;
   platform::SharedValue<int> done{0};
   platform::SharedValue<int> total{0};
+  int shownPercent = -1;  // what the window shows, touched by the worker only
   bool ran = false;  // RemoveAll has run (only once: its second run would find nothing)
   platform::ThreadHandle worker = nullptr;
 };
@@ -34,6 +35,11 @@ void ShowStep(void* context, int done, int total, const char* path) {
   platform::Window page = static_cast<platform::Window>(context);
   g_removal->done.store(done);
   if (!page) return;
+  // The window changes only when the bar moves by a percent: a large log
+  // is not slowed by a repaint per line.
+  const int percent = total > 0 ? static_cast<int>(static_cast<long long>(done) * 100 / total) : 100;
+  if (percent == g_removal->shownPercent && done != 1) return;
+  g_removal->shownPercent = percent;
   platform::Ui& ui = *platform::Current().ui;
   if (platform::Window field = ui.GetControl(page, IDC_UNINSTALL_PATH)) ui.SetText(field, path);
   PaintProgressBar(page, nullptr, done, total);
@@ -48,7 +54,7 @@ void RemoveAll(platform::Window page) {
     if (platform::Window field = ui.GetControl(page, IDC_UNINSTALL_PATH))
       ui.SetText(field, "Removing the uninstall information");
   }
-  FinishUninstall(r.folder, r.program, r.isWindowsNT, &r.tally);
+  FinishUninstall(r.folder, r.program, r.isWindowsNT, &r.plan, &r.tally);
 }
 
 bool ProgressProcedure(platform::Window page, const platform::PageMessage& message) {
@@ -105,6 +111,12 @@ int RunUninstall() {
   if (read == 0) {
     char text[600];
     ComposeNoLogMessage(removal.folder, text, sizeof text);
+    ui.ShowMessageBox(nullptr, text, "Error", platform::MessageBoxButtons::Ok);
+    return 0;
+  }
+  if (read == PLAN_DAMAGED) {
+    char text[900];
+    ComposeDamagedLogMessage(removal.plan, removal.folder, text, sizeof text);
     ui.ShowMessageBox(nullptr, text, "Error", platform::MessageBoxButtons::Ok);
     return 0;
   }

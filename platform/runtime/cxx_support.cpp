@@ -1,6 +1,5 @@
-// What the compiler's code for C++ expects of its runtime when built without
-// exceptions: a pure virtual call, the guards of static locals, and the
-// standard library's error helpers, which can only end the process here.
+// What the compiler's code for C++ expects of its runtime in every shipped
+// file: a pure virtual call and the guards of static locals.
 #include <stddef.h>
 
 #include "platform/runtime/runtime_internal.h"
@@ -25,15 +24,3 @@ extern "C" void __cxa_guard_release(long long* guard) {
 }
 
 extern "C" void __cxa_guard_abort(long long*) { pagemint_runtime::Unlock(); }
-
-extern "C" void __cxa_throw_bad_array_new_length() { pagemint_runtime::FailFast("Array too long."); }
-
-namespace std {
-void __throw_length_error(const char*) { pagemint_runtime::FailFast("String or array too long."); }
-void __throw_bad_alloc() { pagemint_runtime::FailFast("Out of memory."); }
-void __throw_bad_array_new_length() { pagemint_runtime::FailFast("Array too long."); }
-void __throw_logic_error(const char*) { pagemint_runtime::FailFast("Internal error."); }
-void __throw_out_of_range(const char*) { pagemint_runtime::FailFast("Index out of range."); }
-void __throw_out_of_range_fmt(const char*, ...) { pagemint_runtime::FailFast("Index out of range."); }
-void __throw_invalid_argument(const char*) { pagemint_runtime::FailFast("Invalid argument."); }
-}  // namespace std

@@ -75,6 +75,9 @@ void FailFast(const char* what) {
 
 }  // namespace pagemint_runtime
 
+// What the C++ runtime calls for std::terminate and an unrecoverable fault.
+extern "C" void abort() { pagemint_runtime::FailFast("Abnormal program termination."); }
+
 extern "C" int atexit(void (*function)()) { return pagemint_runtime::AddToExitList(function) ? 0 : -1; }
 
 extern "C" int __cxa_atexit(void (*function)(void*), void* argument, void* /*dso*/) {

@@ -59,6 +59,7 @@ long long __moddi3(long long a, long long b) {
   return a < 0 ? (long long)(0 - rest) : (long long)rest;
 }
 
+#if defined(__i386__)
 /* ___chkstk_ms: touches each page of the frame about to be made (EAX bytes
  * below the caller's stack pointer), from the top down, so that the guard
  * page moves ahead of it; the caller then moves the stack pointer itself. */
@@ -82,3 +83,4 @@ __asm__(
     "  popl %eax\n"
     "  popl %ecx\n"
     "  ret\n");
+#endif

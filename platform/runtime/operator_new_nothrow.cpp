@@ -3,9 +3,5 @@
 
 #include <new>
 
-namespace std {
-const nothrow_t nothrow{};
-}  // namespace std
-
 void* operator new(size_t size, const std::nothrow_t&) noexcept { return malloc(size); }
 void* operator new[](size_t size, const std::nothrow_t&) noexcept { return malloc(size); }

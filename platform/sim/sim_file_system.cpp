@@ -118,16 +118,11 @@ CSimFileSystem::ParsedPath CSimFileSystem::Parse(const char* path) const {
   for (std::size_t i = 0; i <= restLength; ++i) {
     const char c = rest[i];
     if (i == restLength || IsSeparator(c)) {
-      // Windows drops the trailing dots and blanks of the last name ("a.txt."
-      // and "Sub " name "a.txt" and "Sub") and one trailing dot of a folder
-      // name on the way ("Sub.\a.txt" is "Sub\a.txt").
-      if (part != "." && part != "..") {
-        if (i == restLength) {
-          while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
-        } else if (part.size() > 1 && part.back() == '.' && part[part.size() - 2] != '.') {
-          part.pop_back();
-        }
-      }
+      // Windows drops the trailing dots and blanks of a name ("a.txt." and
+      // "Sub " name "a.txt" and "Sub"). Folder names on the way are trimmed
+      // alike, so that a path names the folders its levels made.
+      if (part != "." && part != "..")
+        while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
       if (part == "..") {
         if (!parts.empty()) parts.pop_back();
       } else if (!part.empty() && part != ".") {
@@ -151,6 +146,15 @@ CSimFileSystem::ParsedPath CSimFileSystem::Parse(const char* path) const {
     if (i + 1 == parts.size()) p.parentKey = p.key;
     p.key += "\\" + UpperText(parts[i]);
     p.display += "\\" + parts[i];
+    // A link on the way leads into its target; the last name is the entry
+    // itself, a link or not.
+    if (i + 1 < parts.size()) {
+      const Node* node = Find(p.key);
+      if (node && !node->linkKey.empty()) {
+        p.key = node->linkKey;
+        p.display = node->linkDisplay;
+      }
+    }
   }
   return p;
 }
@@ -368,7 +372,7 @@ bool CSimFileSystem::SetAttributes(const char* path, std::uint32_t attributes) {
   if (!p.valid || p.hasWildcard || p.isRoot) return false;
   Node* node = Find(p.key);
   if (!node || Denied(p.key)) return false;
-  node->attributes = attributes & kSettableAttributes;
+  node->attributes = (node->attributes & FILE_ATTR_REPARSE_POINT) | (attributes & kSettableAttributes);
   return true;
 }
 
@@ -593,6 +597,24 @@ bool CSimFileSystem::PutFile(const std::string& path, const std::string& content
   return true;
 }
 
+bool CSimFileSystem::MakeLink(const std::string& path, const std::string& target) {
+  Lock lock(m_mutex);
+  const ParsedPath p = Parse(path.c_str());
+  const ParsedPath t = Parse(target.c_str());
+  if (!p.valid || !t.valid || p.isRoot || Find(p.key) || !ParentIsFolder(p)) return false;
+  const Node* to = Find(t.key);
+  if (!to || !to->directory) return false;
+  Node link;
+  link.displayPath = NewDisplay(p);
+  link.directory = true;
+  link.attributes = FILE_ATTR_REPARSE_POINT;
+  link.lastWriteTime = Tick();
+  link.linkKey = t.key;
+  link.linkDisplay = to->displayPath;
+  m_nodes[p.key] = link;
+  return true;
+}
+
 bool CSimFileSystem::GetFile(const std::string& path, std::string* contents) const {
   Lock lock(m_mutex);
   const ParsedPath p = Parse(path.c_str());
@@ -606,6 +628,12 @@ bool CSimFileSystem::Exists(const std::string& path) const {
   Lock lock(m_mutex);
   const ParsedPath p = Parse(path.c_str());
   return p.valid && Find(p.key) != nullptr;
+}
+
+std::string CSimFileSystem::KeyOf(const std::string& path) const {
+  Lock lock(m_mutex);
+  const ParsedPath p = Parse(path.c_str());
+  return p.valid ? p.key : std::string();
 }
 
 void CSimFileSystem::SetClock(FileTime now) {

@@ -69,10 +69,20 @@ class CSimFileSystem : public FileSystem {
   // made as needed; an existing file is replaced.
   virtual bool PutFile(const std::string& path, const std::string& contents,
                        std::uint32_t attributes = FILE_ATTR_ARCHIVE, FileTime lastWriteTime = 0);
+  // A symbolic link (or junction) at path to the folder target, as a user
+  // can make one: a folder entry with FILE_ATTR_REPARSE_POINT whose names
+  // lead into target. Paths through it reach target's entries; the link
+  // itself is looked up, removed (RemoveDirectory, whatever target holds)
+  // and reported as itself. False when path is taken or target is no folder.
+  virtual bool MakeLink(const std::string& path, const std::string& target);
   // The contents of a file; false when there is no file of that name.
   virtual bool GetFile(const std::string& path, std::string* contents) const;
   // True when a file or folder of that name exists.
   virtual bool Exists(const std::string& path) const;
+  // The key the volume keeps path under ("C:\\A\\B", upper case, names
+  // trimmed as Windows trims them, links on the way followed), or "" for a
+  // name it refuses or does not simulate. Snapshots are keyed the same way.
+  virtual std::string KeyOf(const std::string& path) const;
   // The time the next change is stamped with; every change moves it on by
   // one second. Starts at 2000-01-01.
   virtual void SetClock(FileTime now);
@@ -135,6 +145,10 @@ class CSimFileSystem : public FileSystem {
     std::string contents;
     int openCount = 0;  // opened for writing or appending
     int readers = 0;    // opened for reading
+    // A symbolic link or junction to a folder: the key and display path of
+    // the folder it leads to (empty for an ordinary entry).
+    std::string linkKey;
+    std::string linkDisplay;
   };
   struct ParsedPath {
     bool valid = false;

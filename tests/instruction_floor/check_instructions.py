@@ -2,7 +2,7 @@
 """Checks built 32-bit PE files for instructions their processors lack.
 
 check_instructions.py [--objdump PROGRAM] [--floor 386|486] [--simd-functions]
-                      [--gap FILE] FILE...
+                      FILE...
 
 Disassembles every FILE (an unstripped image: the shipped files' <file>.debug)
 and lists each function that uses an instruction newer than the floor:
@@ -22,10 +22,8 @@ With --simd-functions, functions whose own name contains "Mmx", "Sse" or
 SSE, and those named "Mmx" MMX (but no SSE, not even its additions to MMX):
 those are the fast paths that run only after the processor and the system
 have been asked. Without it, no function may.
---gap FILE names functions that are known not to meet the floor, one regular
-expression a line with a reason after "#": they are reported on every run,
-counted, and do not fail it. Exits 1 when anything else is found, 2 when a
-file cannot be read or has no function names to judge by.
+Exits 1 when anything is found, 2 when a file cannot be read or has no
+function names to judge by.
 """
 import argparse
 import re
@@ -130,26 +128,14 @@ def scan(objdump, path, floor):
     return found, functions
 
 
-def read_gap(path):
-    patterns = []
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            pattern, _, reason = line.partition("#")
-            if pattern.strip():
-                patterns.append((re.compile(pattern.strip()), reason.strip()))
-    return patterns
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--objdump", default="i686-w64-mingw32-objdump")
     parser.add_argument("--floor", choices=("386", "486"), default="386")
     parser.add_argument("--simd-functions", action="store_true",
                         help='allow MMX/SSE/AVX and later instructions in functions named "*Mmx*", "*Sse*" or "*Avx*"')
-    parser.add_argument("--gap", help="functions known not to meet the floor, reported without failing")
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
-    gap = read_gap(args.gap) if args.gap else []
 
     status = 0
     for path in args.files:
@@ -163,26 +149,15 @@ def main():
             return 2
         allowed = {(name, why) for name, why in found
                    if args.simd_functions and NAMES_FOR.get(why, SIMD_NAME).search(own_name(name))}
-        known = {}
-        for name, why in found:
-            if (name, why) in allowed:
-                continue
-            for pattern, reason in gap:
-                if pattern.search(own_name(name)):
-                    known.setdefault(reason, set()).add(name)
-                    break
-        in_gap = {name for names in known.values() for name in names}
-        stray = {key: hit for key, hit in found.items() if key not in allowed and key[0] not in in_gap}
+        stray = {key: hit for key, hit in found.items() if key not in allowed}
         for (name, why), (first, count) in sorted(stray.items()):
             print(f"FAILED: {path}: {name}: {count} instruction(s) newer than the {args.floor} ({why}), first: {first}")
-        for reason, names in sorted(known.items()):
-            print(f"known gap: {path}: {len(names)} function(s): {reason}")
         if stray:
             status = 1
         stray_names = {name for name, _ in stray}
         allowed_names = {name for name, _ in allowed} - stray_names
         print(f"{path}: {functions} functions, {len(stray_names)} with instructions newer than the {args.floor}, "
-              f"{len(allowed_names)} MMX/SSE/AVX fast-path functions allowed, {len(in_gap)} in known gaps")
+              f"{len(allowed_names)} MMX/SSE/AVX fast-path functions allowed")
     return status
 
 

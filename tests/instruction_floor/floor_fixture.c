@@ -55,3 +55,12 @@ FIXTURE unsigned UsesRdtsc(void) {
 FIXTURE void UsesMmRegisters(void* block) {
   __asm__ __volatile__("movq (%0), %%mm0\n\tmovq %%mm0, 8(%0)\n\temms" : : "r"(block) : "memory");
 }
+
+/* The library's entry: the fixtures link no C runtime (CMakeLists.txt), so
+   that the check sees only their own functions. */
+int __stdcall FixtureEntry(void* instance, unsigned reason, void* reserved) {
+  (void)instance;
+  (void)reason;
+  (void)reserved;
+  return 1;
+}

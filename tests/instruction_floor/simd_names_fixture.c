@@ -62,3 +62,12 @@ __declspec(dllexport) unsigned ReadStates(void) {
   __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
   return low ^ high;
 }
+
+/* The library's entry: the fixtures link no C runtime (CMakeLists.txt), so
+   that the check sees only their own functions. */
+int __stdcall FixtureEntry(void* instance, unsigned reason, void* reserved) {
+  (void)instance;
+  (void)reason;
+  (void)reserved;
+  return 1;
+}

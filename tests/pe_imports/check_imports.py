@@ -6,9 +6,6 @@ imported function that is not on the file's allowed list, that the catalog
 has no facts for, or that the catalog says the oldest systems the file must
 load on lack. The allowed list's first line names that floor:
 "floor: nt4" (Windows 95 and NT 4.0) or "floor: nt3.51" (also NT 3.51).
-A line "gap: DLL reason" names a DLL whose functions are known not to meet
-that floor: they must still be allowed and in the catalog, and each run
-prints the gap instead of failing on it.
 Every DLL the file imports from must be a system DLL of every named Windows:
 the catalog names each with a line "dll NAME source", and the check refuses
 an import from any other DLL (a C runtime DLL, a compiler's runtime, a
@@ -67,7 +64,7 @@ def read_catalog(path):
 
 
 def read_allowed(path):
-    floor, allowed, gaps = None, set(), {}
+    floor, allowed = None, set()
     with open(path, encoding="utf-8") as f:
         for line in f:
             line = line.split("#", 1)[0].strip()
@@ -76,13 +73,9 @@ def read_allowed(path):
             if line.startswith("floor:"):
                 floor = line.split(":", 1)[1].strip()
                 continue
-            if line.startswith("gap:"):
-                dll, _, reason = line.split(":", 1)[1].strip().partition(" ")
-                gaps[dll.upper()] = reason.strip()
-                continue
             dll, _, function = line.partition("!")
             allowed.add((dll.strip().upper(), function.strip()))
-    return floor, allowed, gaps
+    return floor, allowed
 
 
 def read_imports(objdump, pe_file):
@@ -111,16 +104,15 @@ def read_imports(objdump, pe_file):
 def main(argv):
     objdump, catalog_path, allowed_path, pe_file = argv[1:5]
     catalog, system_dlls, errors = read_catalog(catalog_path)
-    floor, allowed, gaps = read_allowed(allowed_path)
+    floor, allowed = read_allowed(allowed_path)
     if floor not in FLOORS:
         errors.append(f"{allowed_path}: first entry must be 'floor: nt4' or 'floor: nt3.51'")
         floor = "nt4"
     oldest_nt = FLOORS[floor]
     imports = read_imports(objdump, pe_file)
-    known_gaps = set()
     if not imports:
         errors.append(f"{pe_file}: no imports found; objdump's format may have changed")
-    foreign = sorted({dll for dll, _ in imports if dll not in system_dlls and dll not in gaps})
+    foreign = sorted({dll for dll, _ in imports if dll not in system_dlls})
     for dll in foreign:
         errors.append(f"{pe_file} imports from {dll}, which is not a system DLL of every named Windows (no 'dll' line in {catalog_path})")
     for dll, function in imports:
@@ -135,25 +127,17 @@ def main(argv):
             errors.append(f"{name} is allowed but the catalog has no facts for it")
             continue
         win95, nt, source, note, _ = facts
-        below_floor = []
         if win95 == "no":
-            below_floor.append(f"{name} does not exist on Windows 95 ({source}): look it up at run time instead")
+            errors.append(f"{name} does not exist on Windows 95 ({source}): look it up at run time instead")
         if NT_ORDER[nt] > NT_ORDER[oldest_nt]:
-            below_floor.append(f"{name} needs Windows NT {nt} ({source}), but this file must load on NT {oldest_nt}")
-        if below_floor and dll in gaps:
-            known_gaps.add(dll)
-        else:
-            errors.extend(below_floor)
+            errors.append(f"{name} needs Windows NT {nt} ({source}), but this file must load on NT {oldest_nt}")
     stale = allowed - set(imports)
     for dll, function in sorted(stale):
         print(f"note: {dll}!{function} is allowed but no longer imported")
-    for dll in sorted(known_gaps):
-        print(f"known gap: {dll} does not meet this file's floor: {gaps[dll]}")
     for error in errors:
         print(f"FAILED: {error}")
     if not errors:
-        rest = " except the known gaps above" if known_gaps else ""
-        print(f"{pe_file}: {len(imports)} imports, all allowed and present on Windows 95 and NT {oldest_nt}{rest}")
+        print(f"{pe_file}: {len(imports)} imports from system DLLs, all allowed and present on Windows 95 and NT {oldest_nt}")
     return 1 if errors else 0
 
 

@@ -6,8 +6,9 @@
 namespace sim_install {
 
 // The key under which the simulated volume keeps path ("C:\A\B", upper
-// case, "\" separators, "." and ".." resolved, the current folder C:\), or
-// "" for a name it does not simulate (empty, UNC).
+// case, "\" separators, "." and ".." resolved, names trimmed as Windows
+// trims them, the current folder C:\), or "" for a name it refuses or does
+// not simulate (empty, UNC, a character no name may hold).
 std::string VolumeKey(const std::string& path);
 
 }  // namespace sim_install

@@ -48,6 +48,11 @@ class KilledInstall : public FaultInjectionTest, public ::testing::WithParamInte
     };
     ui.DefineTemplate(progress);
   }
+
+  // Runs UnInstall.exe from the target folder and what Windows 98 does at
+  // its restart; then everything added since before is what no log
+  // records (fonts, shared DLLs) and everything there before is still there.
+  void UninstallAndJudge(const MachineSnapshot& before);
 };
 
 TEST_P(KilledInstall, TheUninstallTakesAwayWhatTheKilledRunMade) {
@@ -58,6 +63,10 @@ TEST_P(KilledInstall, TheUninstallTakesAwayWhatTheKilledRunMade) {
   RestartAfterKill();
   std::string journal;
   ASSERT_TRUE(GetJournal(&journal)) << "the killed run left its journal";
+  UninstallAndJudge(before);
+}
+
+void KilledInstall::UninstallAndJudge(const MachineSnapshot& before) {
 
   const std::string program = target + "\\UnInstall.exe";
   machine.modules.SetModulePath(nullptr, program);
@@ -87,6 +96,80 @@ TEST_P(KilledInstall, TheUninstallTakesAwayWhatTheKilledRunMade) {
   EXPECT_TRUE(left.empty()) << left.size() << " left, the first: " << left.front();
   for (const auto& [key, entry] : before.files)
     EXPECT_TRUE(after.files.count(key)) << "gone though it was there before: " << entry.path;
+}
+
+// Killed while a font is copied: a cut "~PMCOPY.TMP" in the fonts folder,
+// which no line of the log would name. The journal names it, so the
+// uninstall takes it away.
+TEST_F(KilledInstall, ACutCopyInTheFontsFolderGoesWithTheUninstall) {
+  const MachineSnapshot before = Snapshot();
+  const int font = FirstEntryWith(INST_FONT | INST_IGNORE, INST_FONT);
+  ASSERT_GT(font, 0);
+  const std::string cut = fontsFolder + "\\~PMCOPY.TMP";
+  ui.onEntry = [&](int n) {
+    if (n == font) machine.files.KillAtChange(2);  // the journal's line, then the copy
+  };
+  RunInstallOfProduct();
+  ASSERT_TRUE(machine.files.Killed());
+  RestartAfterKill();
+  ASSERT_TRUE(machine.files.Exists(cut)) << "the kill came elsewhere";
+  UninstallAndJudge(before);
+  EXPECT_FALSE(machine.files.Exists(cut));
+}
+
+// A re-install on Windows 98 killed between the two renames of its log's
+// replacement: the first install's log lies set aside as "~PMOLD.TMP", no
+// "PM.UNI" is there. The uninstall reads the set-aside log, not only the
+// journal, and takes the whole product away.
+// The change of a second install on Windows 98 that moves its new log into
+// place, counted from that install's start: found by killing trial runs at
+// each of the last changes, newest first; 0 when none leaves the log aside.
+std::uint64_t LogReplacementKillPoint() {
+  static const std::uint64_t point = [] {
+    ProfileRun probe;
+    probe.machine.files.SetReplacingMoveAvailable(false);
+    probe.RunInstallOfProduct();
+    const std::uint64_t start = probe.machine.files.ChangeCount();
+    probe.RunInstallOfProduct();
+    const std::uint64_t total = probe.machine.files.ChangeCount() - start;
+    for (std::uint64_t back = 1; back <= 12; ++back) {
+      ProfileRun trial;
+      trial.machine.files.SetReplacingMoveAvailable(false);
+      trial.RunInstallOfProduct();
+      trial.ui.answers = {false, -1};
+      trial.KillAtChange(total - back);
+      trial.RunInstallOfProduct();
+      if (!trial.machine.files.Exists(trial.target + "\\PM.UNI") &&
+          trial.machine.files.Exists(trial.target + "\\~PMOLD.TMP"))
+        return total - back;
+    }
+    return std::uint64_t{0};
+  }();
+  return point;
+}
+
+// A re-install on Windows 98 killed between the two renames of its log's
+// replacement: the first install's log lies set aside as "~PMOLD.TMP", no
+// "PM.UNI" is there. The uninstall reads the set-aside log, not only the
+// journal, and takes the whole product away.
+TEST_F(KilledInstall, ALogSetAsideByAKilledReplacementIsRead) {
+  const std::uint64_t at = LogReplacementKillPoint();
+  ASSERT_NE(at, 0u) << "no kill point leaves the log set aside";
+  const MachineSnapshot before = Snapshot();
+  machine.files.SetReplacingMoveAvailable(false);
+  ASSERT_EQ(RunInstallOfProduct(), 1);
+  ui.answers = {false, -1};
+  KillAtChange(at);
+  RunInstallOfProduct();
+  ASSERT_TRUE(machine.files.Killed());
+  RestartAfterKill();
+  ASSERT_FALSE(machine.files.Exists(target + "\\PM.UNI"));
+  ASSERT_TRUE(machine.files.Exists(target + "\\~PMOLD.TMP"));
+  ui.answers = {true, 0};
+  UninstallAndJudge(before);
+  EXPECT_NE(ui.Boxes().back().find("has been removed from your computer"), std::string::npos)
+      << ui.Boxes().back();
+  EXPECT_FALSE(machine.files.Exists(target + "\\~PMOLD.TMP"));
 }
 
 // Percent of the whole install's changes at which the process dies.

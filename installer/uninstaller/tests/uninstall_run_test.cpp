@@ -12,6 +12,7 @@
 #include "installer/engine/install_manifest.h"
 #include "installer/engine/shared_state.h"
 #include "installer/uninstaller/tests/uninstall_fixture.h"
+#include "installer/uninstaller/uninstall_run.h"
 #include "platform/registry.h"
 #include "tests/install_run/mini_product.h"
 
@@ -123,9 +124,9 @@ TEST_F(UninstallTest, TwoInstallsIntoOneFolderGoWithOneUninstall) {
   expected.push_back(std::string("+ ") + install_run_test::kSystemDll);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(WithoutInstallDirValue(Changes(before, machine.Snapshot())), expected);
-  // The second install recorded the three shortcuts again; the first
-  // section's lines for them find them gone.
-  EXPECT_NE(LastMessage().find("3 items had already gone."), std::string::npos) << LastMessage();
+  // The second install recorded the three shortcuts again: each is
+  // reversed once, and nothing is reported gone before its time.
+  EXPECT_EQ(LastMessage().find("already gone"), std::string::npos) << LastMessage();
   EXPECT_EQ(LastMessage().find("could not"), std::string::npos) << LastMessage();
 }
 
@@ -183,35 +184,143 @@ TEST_F(UninstallTest, GoneReadOnlyInUseAndUnregisterableAreEachTakenAsFarAsTheyG
   EXPECT_FALSE(HasFile(std::string(CSimMachine::kFontsFolder) + "\\Mint.ttf"));
   EXPECT_FALSE(machine.system.HasFontResource(std::string(CSimMachine::kFontsFolder) + "\\Mint.ttf"));
   EXPECT_TRUE(HasFile(t + "\\Kept\\Mine.txt"));
-  EXPECT_FALSE(HasFile(t + "\\PM.UNI"));
 
+  // Not "removed": the log stays, naming only what is left, and so does the
+  // uninstaller, to be run again.
   const std::string message = LastMessage();
-  EXPECT_NE(message.find("but 3 items could not be removed:\n" + t + "\\Open.dat\n" + sys +
-                         "\\Refuses.dll\n" + t + "\\Kept\n"),
+  EXPECT_NE(message.find("Nimbra Pagemint could not be removed completely. 3 items could not be removed:\n" +
+                         sys + "\\Refuses.dll (deleted, but its registration could not be removed)\n" + t +
+                         "\\Open.dat (in use by a program, or protected)\n" + t +
+                         "\\Kept (the folder still holds files)\n"),
             std::string::npos)
       << message;
-  EXPECT_NE(message.find("3 items removed. 1 item had already gone."), std::string::npos) << message;
-  // The program and its folder are not failures: they go at the restart,
-  // the folder only if it is empty by then.
-  EXPECT_NE(message.find("UnInstall.exe and the folder " + t + " will be removed when Windows is "
-                         "next started."),
-            std::string::npos)
+  EXPECT_NE(message.find("3 items were removed. 1 item was already gone."), std::string::npos) << message;
+  EXPECT_NE(message.find("lists only what is left, and UnInstall.exe stays in " + t), std::string::npos)
       << message;
+  EXPECT_EQ(message.find("has been removed"), std::string::npos) << message;
+  EXPECT_TRUE(machine.system.TakeRestartDeletions().empty());
+  std::string log;
+  ASSERT_TRUE(machine.files.GetFile(t + "\\PM.UNI", &log));
+  EXPECT_EQ(log, Lines({"<UnInstall Infomation>", "1 " + t + "\\Open.dat", "2 " + t + "\\Kept",
+                        "1 " + std::string(kProgram), "2 " + t}));
+
+  // Once the file is free and the user's own file moved away, a second run
+  // takes the rest.
+  machine.files.SetInUse(t + "\\Open.dat", false);
+  machine.files.DeleteFile((t + "\\Kept\\Mine.txt").c_str());
+  EXPECT_EQ(Uninstall(), 1);
+  EXPECT_TRUE(StartsWith(LastMessage(), "Nimbra Pagemint has been removed from your computer.")) << LastMessage();
+  EXPECT_FALSE(HasFile(t + "\\PM.UNI"));
+  EXPECT_FALSE(HasFile(t + "\\Kept"));
   EXPECT_EQ(machine.system.TakeRestartDeletions(), (std::vector<std::string>{kProgram, t}));
 }
 
-TEST_F(UninstallTest, AKilledCopysTemporaryGoesButAFileSetAsideStays) {
+// A log that names a folder the install never made ("2 C:\victim", by
+// accident or on purpose) must not cost the user a file in it, whatever
+// its name; only a temporary copy the journal names is the installer's.
+TEST_F(UninstallTest, OnlyTemporaryCopiesTheJournalNamesAreRemoved) {
   const std::string t = kTargetFolder;
-  machine.files.PutFile(t + "\\Pictures\\~PMCOPY.TMP", "half a copy");
+  machine.files.PutFile("C:\\victim\\~PMCOPY.TMP", "the user's own");
   machine.files.PutFile(t + "\\Help\\~PMCOPY.TMP", "half a copy");
-  machine.files.PutFile(t + "\\Help\\~PMOLD.TMP", "the file that was there before");
-  PutLog(Lines({"<UnInstall Infomation>", "2 " + t + "\\Pictures", "2 " + t + "\\Help"}));
+  machine.files.PutFile(t + "\\Help\\~PMOLD.TMP", "nobody says whose");
+  machine.files.PutFile(std::string(CSimMachine::kFontsFolder) + "\\~PMCOPY.TMP", "half a font");
+  PutLog(Lines({"<UnInstall Infomation>", "2 C:\\victim", "2 " + t + "\\Help"}));
+  PutLog(Lines({"2 " + t + "\\Help", "1 " + t + "\\Help\\~PMCOPY.TMP",
+                "1 " + std::string(CSimMachine::kFontsFolder) + "\\~PMCOPY.TMP"}),
+         "PM.JNL");
+  EXPECT_EQ(Uninstall(), 1);
+  EXPECT_TRUE(HasFile("C:\\victim\\~PMCOPY.TMP"));
+  EXPECT_FALSE(HasFile(t + "\\Help\\~PMCOPY.TMP"));
+  EXPECT_FALSE(HasFile(std::string(CSimMachine::kFontsFolder) + "\\~PMCOPY.TMP"));
+  EXPECT_TRUE(HasFile(t + "\\Help\\~PMOLD.TMP"));
+  EXPECT_NE(LastMessage().find("2 items could not be removed:\nC:\\victim (the folder still holds files)\n" +
+                               t + "\\Help (the folder still holds files)\n"),
+            std::string::npos)
+      << LastMessage();
+}
+
+// A folder of the install replaced by a link to another folder (a symbolic
+// link, or a junction any user can make on NT 5): the lines that lead
+// through it name the other folder's files, which stay; the link itself
+// goes.
+TEST_F(UninstallTest, NothingIsRemovedThroughALinkButTheLinkItself) {
+  const std::string t = kTargetFolder;
+  machine.files.PutFile("C:\\My Documents\\Index.htm", "the user's page");
+  machine.files.PutFile("C:\\My Documents\\Pages\\a.htm", "another");
+  machine.files.MakeFolders(t);
+  ASSERT_TRUE(machine.files.MakeLink(t + "\\Help", "C:\\My Documents"));
+  ASSERT_TRUE(HasFile(t + "\\Help\\Index.htm"));
+  PutLog(Lines({"<UnInstall Infomation>", "1 " + t + "\\Help\\Pages\\a.htm", "2 " + t + "\\Help\\Pages",
+                "1 " + t + "\\Help\\Index.htm", "2 " + t + "\\Help"}));
+  EXPECT_EQ(Uninstall(), 1);
+  EXPECT_TRUE(HasFile("C:\\My Documents\\Index.htm"));
+  EXPECT_TRUE(HasFile("C:\\My Documents\\Pages\\a.htm"));
+  EXPECT_FALSE(HasFile(t + "\\Help"));
+  EXPECT_TRUE(StartsWith(LastMessage(), "Nimbra Pagemint has been removed from your computer.")) << LastMessage();
+  EXPECT_NE(LastMessage().find("1 item was removed. 3 items were reached through a link to another folder "
+                               "and left alone."),
+            std::string::npos)
+      << LastMessage();
+}
+
+// A log too damaged to act on (every CR LF turned into a bare CR, saved as
+// UTF-16, emptied) was taken for one that named nothing: "has been
+// removed", the log deleted, the uninstaller set to go, the product left.
+// It is refused: nothing changes, and the log stays.
+TEST_F(UninstallTest, ALogTooDamagedToActOnChangesNothing) {
+  const std::string t = kTargetFolder;
+  machine.files.PutFile(kProgram, "program");
+  machine.files.PutFile(t + "\\Readme.txt", "readme");
+  std::string crOnly = "<UnInstall Infomation>\r1 " + t + "\\Readme.txt\r2 " + t + "\r";
+  std::string utf16;
+  for (const char c : "<UnInstall Infomation>\r\n1 C:\\a\r\n") utf16 += std::string(1, c) + '\0';
+  for (const std::string& log : {crOnly, utf16, std::string()}) {
+    PutLog(log);
+    const platform::sim::MachineSnapshot before = machine.Snapshot();
+    ui.Answer(MessageBoxAnswer::Ok);
+    EXPECT_EQ(RunUninstall(), 0);
+    EXPECT_TRUE(Changes(before, machine.Snapshot()).empty());
+    EXPECT_TRUE(machine.system.TakeRestartDeletions().empty());
+    const auto boxes = ui.MessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().title, "Error");
+    EXPECT_NE(boxes.back().text.find("Nothing was removed"), std::string::npos) << boxes.back().text;
+  }
+}
+
+// The closing message's counts read as a person would write them.
+TEST_F(UninstallTest, TheClosingMessageCountsInPlainWords) {
+  const std::string t = kTargetFolder;
+  machine.files.PutFile(t + "\\a.txt", "a");
+  PutLog(Lines({"<UnInstall Infomation>", "1 " + t + "\\a.txt", "1 " + t + "\\gone.txt",
+                "1 " + t + "\\gone too.txt", "7 " + t + "\\odd kind"}));
+  EXPECT_EQ(Uninstall(), 1);
+  EXPECT_NE(LastMessage().find("1 item was removed. 2 items were already gone. 1 line of the uninstall "
+                               "information could not be read and was passed over."),
+            std::string::npos)
+      << LastMessage();
+}
+
+// A journal that outlived a completed run (its deletion failed) lists a
+// folder a newer section still fills: the folder is not reported as a
+// failure, since it went by the end.
+TEST_F(UninstallTest, AFailureCountsOnlyWhatIsStillThereAtTheEnd) {
+  const std::string t = kTargetFolder;
+  machine.files.PutFile(t + "\\Pictures\\a.jpg", "a");
+  machine.files.PutFile(t + "\\Pictures\\b.jpg", "b");
+  PutLog(Lines({"<UnInstall Infomation>", "1 " + t + "\\Pictures\\a.jpg", "2 " + t + "\\Pictures",
+                "<UnInstall Infomation>", "1 " + t + "\\Pictures\\b.jpg"}));
+  machine.files.MakeFolders(t + "\\Stale\\Inner");
+  PutLog(Lines({"2 " + t + "\\Stale", "2 " + t + "\\Pictures", "1 " + t + "\\Pictures\\a.jpg",
+                "2 " + t + "\\Stale\\Inner"}),
+         "PM.JNL");
   EXPECT_EQ(Uninstall(), 1);
   EXPECT_FALSE(HasFile(t + "\\Pictures"));
-  EXPECT_FALSE(HasFile(t + "\\Help\\~PMCOPY.TMP"));
-  EXPECT_TRUE(HasFile(t + "\\Help\\~PMOLD.TMP"));
-  EXPECT_NE(LastMessage().find("1 item could not be removed:\n" + t + "\\Help\n"), std::string::npos)
-      << LastMessage();
+  EXPECT_FALSE(HasFile(t + "\\Stale"));
+  EXPECT_TRUE(StartsWith(LastMessage(), "Nimbra Pagemint has been removed from your computer.")) << LastMessage();
+  EXPECT_NE(LastMessage().find("5 items were removed."), std::string::npos) << LastMessage();
+  EXPECT_FALSE(HasFile(t + "\\PM.UNI"));
+  EXPECT_FALSE(HasFile(t + "\\PM.JNL"));
 }
 
 TEST_F(UninstallTest, OnWindows98TheProgramGoesThroughWininit) {
@@ -234,6 +343,7 @@ struct DamagedRun {
   std::string log;
   std::vector<std::string> removed;  // besides PM.UNI
 };
+// Logs refused whole are tested in ALogTooDamagedToActOnChangesNothing.
 // Test names carry the case; a failure message names it too.
 std::ostream& operator<<(std::ostream& out, const DamagedRun& c) { return out << c.name; }
 
@@ -264,7 +374,9 @@ std::string Garbage(std::size_t size) {
   unsigned seed = 99;
   while (text.size() < size) {
     seed = seed * 1103515245u + 12345u;
-    text.push_back(static_cast<char>(seed >> 16));
+    const char c = static_cast<char>(seed >> 16);
+    // No line end: it runs into the line after it.
+    text.push_back(c == '\n' ? 'x' : c);
   }
   return text;
 }
@@ -279,8 +391,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedRun{"CrWithoutLf", kH + "1 " + kT + "\\a.txt\r1 " + kT + "\\b.txt\r\n1 " + kT + "\\c.txt\r\n",
                    {"\\c.txt"}},
         DamagedRun{"PathWithSpaces", kH + "1 " + kT + "\\Readme File.lnk\r\n", {"\\Readme File.lnk"}},
-        DamagedRun{"EmptyFile", "", {}},
-        DamagedRun{"TenMegabytesOfGarbage", Garbage(10u * 1024 * 1024), {}}),
+        DamagedRun{"HeaderOnly", kH, {}},
+        DamagedRun{"AMegabyteOfGarbageRunningIntoALine",
+                   kH + "1 " + kT + "\\a.txt\r\n1 " + kT + "\\b.txt\r\n" + Garbage(1024 * 1024) + "1 " + kT +
+                       "\\Pagemint.exe\r\n",
+                   {"\\a.txt", "\\b.txt"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UninstallTest, AnInterruptedInstallsJournalIsReversedFirst) {
@@ -309,6 +424,41 @@ TEST_F(UninstallTest, AnInterruptedInstallsJournalIsReversedFirst) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(WithoutInstallDirValue(Changes(before, machine.Snapshot())), expected);
 }
+
+}  // namespace
+}  // namespace uninstall_test
+
+namespace uninstall_test {
+namespace {
+
+// Windows 98 without the replacing rename: an uninstall that leaves
+// something behind rewrites "PM.UNI" by setting the old log aside while the
+// new one takes its name. Killed at any change of its run, a second run
+// (the file freed by then) still finds what is left and takes it away.
+class KilledUninstall : public UninstallTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KilledUninstall, ASecondRunTakesAwayWhatIsLeft) {
+  const std::string t = kTargetFolder;
+  machine.files.SetReplacingMoveAvailable(false);
+  machine.files.PutFile(kProgram, "program");
+  machine.files.PutFile(t + "\\a.txt", "a");
+  machine.files.PutFile(t + "\\Open.dat", "open elsewhere");
+  machine.files.SetInUse(t + "\\Open.dat", true);
+  PutLog(Lines({"<UnInstall Infomation>", "1 " + t + "\\a.txt", "1 " + t + "\\Open.dat",
+                "1 " + std::string(kProgram), "2 " + t}));
+  machine.files.KillAtChange(static_cast<std::uint64_t>(GetParam()));
+  Uninstall();
+  machine.files.Restart();
+  machine.files.SetInUse(t + "\\Open.dat", false);
+  EXPECT_EQ(Uninstall(), 1);
+  EXPECT_TRUE(StartsWith(LastMessage(), "Nimbra Pagemint has been removed from your computer."))
+      << LastMessage();
+  for (const char* name : {"\\a.txt", "\\Open.dat", "\\PM.UNI", "\\PM.JNL", "\\~PMOLD.TMP", "\\~PMCOPY.TMP"})
+    EXPECT_FALSE(HasFile(t + name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChange, KilledUninstall, ::testing::Range(1, 25),
+                         [](const auto& info) { return "Change" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace uninstall_test

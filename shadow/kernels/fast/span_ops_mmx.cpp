@@ -20,6 +20,10 @@
 
 namespace {
 
+// An __m64 that may sit at any address and alias the buffers it is read
+// from; GCC names one __m64_u, clang (the fuzzing build) has none.
+typedef __m64 UnalignedM64 __attribute__((__aligned__(1), __may_alias__));
+
 struct CLanesMmx {
   static constexpr const char* NAME = "mmx";
   using Vector = __m64;
@@ -32,8 +36,8 @@ struct CLanesMmx {
     Session& operator=(const Session&) = delete;
   };
 
-  PAGEMINT_SPAN_TARGET static Vector Load(const std::uint16_t* p) { return *reinterpret_cast<const __m64_u*>(p); }
-  PAGEMINT_SPAN_TARGET static void Store(std::uint16_t* p, Vector v) { *reinterpret_cast<__m64_u*>(p) = v; }
+  PAGEMINT_SPAN_TARGET static Vector Load(const std::uint16_t* p) { return *reinterpret_cast<const UnalignedM64*>(p); }
+  PAGEMINT_SPAN_TARGET static void Store(std::uint16_t* p, Vector v) { *reinterpret_cast<UnalignedM64*>(p) = v; }
   PAGEMINT_SPAN_TARGET static Vector Add(Vector a, Vector b) { return _mm_add_pi16(a, b); }
   PAGEMINT_SPAN_TARGET static Vector Subtract(Vector a, Vector b) { return _mm_sub_pi16(a, b); }
   PAGEMINT_SPAN_TARGET static Vector Splat(std::uint16_t value) { return _mm_set1_pi16(static_cast<short>(value)); }
@@ -45,8 +49,8 @@ struct CLanesMmx {
     const __m64 zero = _mm_setzero_si64();
     const __m64 shifted = _mm_srli_pi16(Load(elements), 7);
     const __m64 alpha = _mm_unpacklo_pi8(zero, _mm_packs_pu16(shifted, shifted));
-    *reinterpret_cast<__m64_u*>(pixels) = _mm_xor_si64(_mm_unpacklo_pi16(zero, alpha), flip);
-    *reinterpret_cast<__m64_u*>(pixels + 8) = _mm_xor_si64(_mm_unpackhi_pi16(zero, alpha), flip);
+    *reinterpret_cast<UnalignedM64*>(pixels) = _mm_xor_si64(_mm_unpacklo_pi16(zero, alpha), flip);
+    *reinterpret_cast<UnalignedM64*>(pixels + 8) = _mm_xor_si64(_mm_unpackhi_pi16(zero, alpha), flip);
   }
 };
 
@@ -248,7 +252,7 @@ class CSpanOpsMmx : public CSpanRowOps<CLanesMmx> {
   // half's four bytes are gathered into four bits by a multiplication.
   PAGEMINT_SPAN_TARGET static unsigned EightOfAlpha(const unsigned char* block, __m64 alphaInTop) {
     const __m64 alphaBits = _mm_set1_pi32(static_cast<int>(0xFF000000u));
-    const __m64_u* p = reinterpret_cast<const __m64_u*>(block);
+    const UnalignedM64* p = reinterpret_cast<const UnalignedM64*>(block);
     const __m64 e0 = _mm_cmpeq_pi32(_mm_and_si64(p[0], alphaBits), alphaInTop);
     const __m64 e1 = _mm_cmpeq_pi32(_mm_and_si64(p[1], alphaBits), alphaInTop);
     const __m64 e2 = _mm_cmpeq_pi32(_mm_and_si64(p[2], alphaBits), alphaInTop);

@@ -1,0 +1,1 @@
+/* See tconfig.h: nothing more for this target. */
