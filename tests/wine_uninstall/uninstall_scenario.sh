@@ -143,6 +143,26 @@ bash "$scenario" "$uninstall_driver" uninstall "$image" "$shots/dll-line" \
 [[ -e "$WINEPREFIX/drive_c/windows/system32/ComUmbracast.dll" ]] && fail "ComUmbracast.dll is still there"
 timeout 60 wine "$uninstall_driver" com unregistered || fail "the component after its DLL line"
 
+# A folder of the install replaced by a symbolic link to the user's own
+# folder (Wine reports a Unix symbolic link as a reparse point, as Windows
+# does a junction): the lines through it are left alone, the user's files
+# stay. Windows removes the link itself; Wine cannot, so the closing message
+# is not judged here.
+echo "---- a folder replaced by a link to the user's files (at $((SECONDS - started)) s)"
+link_folder="$WINEPREFIX/drive_c/PM Link"
+users_folder="$WINEPREFIX/drive_c/PM Users Own"
+mkdir -p "$link_folder" "$users_folder/Pages" "$shots/link"
+cp "$image/net/UnInstall.exe" "$link_folder/"
+printf 'page\r\n' >"$users_folder/Index.htm"
+printf 'page\r\n' >"$users_folder/Pages/a.htm"
+ln -s "$users_folder" "$link_folder/Help"
+printf '<UnInstall Infomation>\r\n1 C:\\PM Link\\Help\\Pages\\a.htm\r\n2 C:\\PM Link\\Help\\Pages\r\n1 C:\\PM Link\\Help\\Index.htm\r\n2 C:\\PM Link\\Help\r\n' \
+  >"$link_folder/PM.UNI"
+bash "$scenario" "$uninstall_driver" uninstall "$image" "$shots/link" \
+  --program 'C:\PM Link\UnInstall.exe' --closing any || fail "the uninstall through a link"
+[[ -e "$users_folder/Index.htm" && -e "$users_folder/Pages/a.htm" ]] ||
+  fail "the uninstall removed the user's files through the link"
+
 # Windows 98: the program goes through WININIT.INI's [rename] section, in
 # its short form, which Wine's wineboot carries out at the restart as
 # Windows 98 does (the file is then renamed WININIT.BAK).
