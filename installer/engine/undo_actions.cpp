@@ -13,7 +13,10 @@ int ReverseAction(int kind, const char* path) {
                     (attributes & platform::FILE_ATTR_REPARSE_POINT) != 0;
   switch (kind) {
     case ACTION_FILE: return DeleteFileForced(path);
-    case ACTION_DIRECTORY: return RemoveDirectoryForced(path);
+    // A folder link goes with RemoveDirectoryA on Windows; Wine keeps a Unix
+    // symbolic link from that, and its DeleteFileA takes the link alone.
+    case ACTION_DIRECTORY:
+      return RemoveDirectoryForced(path) || (link && platform::Current().files->DeleteFile(path)) ? 1 : 0;
     case ACTION_FONT: return RemoveFontFile(path);
     case ACTION_DLL: return link ? DeleteFileForced(path) : RemoveRegisteredDll(path);
     default: return 0;

@@ -162,7 +162,11 @@ int RemovePlannedActions(UninstallPlan* plan, const char* programPath, const cha
       *link = PopAction(e);
       continue;
     }
-    NoteFailure(tally, e->kind == ACTION_DIRECTORY ? FAILURE_NOT_EMPTY : FAILURE_STILL_THERE, e->path);
+    const std::uint32_t attributes = platform::Current().files->GetAttributes(e->path);
+    const int reason = (attributes & platform::FILE_ATTR_REPARSE_POINT) ? FAILURE_LINK
+                       : e->kind == ACTION_DIRECTORY                  ? FAILURE_NOT_EMPTY
+                                                                      : FAILURE_STILL_THERE;
+    NoteFailure(tally, reason, e->path);
     link = &e->next;
   }
   return 1;

@@ -13,6 +13,7 @@ inline constexpr int FAILURE_STILL_THERE = 1;   // a file, font or DLL that coul
 inline constexpr int FAILURE_NOT_EMPTY = 2;     // a folder that still holds something
 inline constexpr int FAILURE_UNREGISTER = 3;    // a DLL deleted, its unregistration refused
 inline constexpr int FAILURE_LOG = 4;           // "PM.UNI" or "PM.JNL" that could not be deleted
+inline constexpr int FAILURE_LINK = 5;          // a link to another folder that could not be removed
 
 struct UninstallFailure {
   int reason = 0;

@@ -60,6 +60,7 @@ const char* Reason(int reason) {
     case FAILURE_NOT_EMPTY: return "the folder still holds files";
     case FAILURE_UNREGISTER: return "deleted, but its registration could not be removed";
     case FAILURE_LOG: return "could not be deleted";
+    case FAILURE_LINK: return "a link to another folder, which was left as it is";
     default: return "in use by a program, or protected";
   }
 }

@@ -2,6 +2,7 @@
 
 #include "installer/engine/shared_state.h"
 #include "installer/uninstaller/remove_planned.h"
+#include "installer/uninstaller/uninstall_options.h"
 #include "installer/uninstaller/uninstall_messages.h"
 #include "installer/uninstaller/uninstall_plan.h"
 #include "installer/uninstaller/uninstall_resources.h"
@@ -27,6 +28,7 @@ struct Removal {
   platform::SharedValue<int> total{0};
   int shownPercent = -1;  // what the window shows, touched by the worker only
   bool ran = false;  // RemoveAll has run (only once: its second run would find nothing)
+  bool finished = false;  // nothing the plan named is left, or it goes at the restart
   platform::ThreadHandle worker = nullptr;
 };
 Removal* g_removal = nullptr;
@@ -54,7 +56,7 @@ void RemoveAll(platform::Window page) {
     if (platform::Window field = ui.GetControl(page, IDC_UNINSTALL_PATH))
       ui.SetText(field, "Removing the uninstall information");
   }
-  FinishUninstall(r.folder, r.program, r.isWindowsNT, &r.plan, &r.tally);
+  r.finished = FinishUninstall(r.folder, r.program, r.isWindowsNT, &r.plan, &r.tally) == 1;
 }
 
 bool ProgressProcedure(platform::Window page, const platform::PageMessage& message) {
@@ -88,9 +90,15 @@ bool ProgressProcedure(platform::Window page, const platform::PageMessage& messa
 
 }  // namespace
 
-int RunUninstall() {
+int RunUninstall(int quiet, int* exitCode) {
   platform::Services& services = platform::Current();
   platform::Ui& ui = *services.ui;
+  int ignored = 0;
+  int& outcome = exitCode ? *exitCode : ignored;
+  // Unattended, nothing is shown: the exit code says it all.
+  auto show = [&](const char* text, const char* title) {
+    if (!quiet) ui.ShowMessageBox(nullptr, text, title, platform::MessageBoxButtons::Ok);
+  };
   Removal removal;
   g_removal = &removal;
   struct Forget {
@@ -99,8 +107,8 @@ int RunUninstall() {
 
   if (!GetProgramFolder(removal.folder, PATH_BUFFER_SIZE - 1) ||
       services.modules->GetModulePath(nullptr, removal.program, PATH_BUFFER_SIZE) == 0) {
-    ui.ShowMessageBox(nullptr, "Could not find the folder of UnInstall.exe.", "Error",
-                      platform::MessageBoxButtons::Ok);
+    show("Could not find the folder of UnInstall.exe.", "Error");
+    outcome = UNINSTALL_EXIT_FAILED;
     return 0;
   }
   platform::SystemVersion version;
@@ -111,38 +119,55 @@ int RunUninstall() {
   if (read == 0) {
     char text[600];
     ComposeNoLogMessage(removal.folder, text, sizeof text);
-    ui.ShowMessageBox(nullptr, text, "Error", platform::MessageBoxButtons::Ok);
+    show(text, "Error");
+    outcome = UNINSTALL_EXIT_NOTHING_TO_REMOVE;
     return 0;
   }
   if (read == PLAN_DAMAGED) {
     char text[900];
     ComposeDamagedLogMessage(removal.plan, removal.folder, text, sizeof text);
-    ui.ShowMessageBox(nullptr, text, "Error", platform::MessageBoxButtons::Ok);
+    show(text, "Error");
+    outcome = UNINSTALL_EXIT_LOG_UNUSABLE;
     return 0;
   }
   if (read < 0) {
-    ui.ShowMessageBox(nullptr,
-                      "There is not enough memory to read the uninstall information. "
-                      "Nothing was removed.",
-                      "Error", platform::MessageBoxButtons::Ok);
+    show("There is not enough memory to read the uninstall information. Nothing was removed.",
+         "Error");
+    outcome = UNINSTALL_EXIT_FAILED;
     return 0;
   }
-  if (ui.ShowMessageBox(nullptr, UNINSTALL_CONFIRM, "Warning",
-                        platform::MessageBoxButtons::YesNo) != platform::MessageBoxAnswer::Yes) {
+  if (!quiet && ui.ShowMessageBox(nullptr, UNINSTALL_CONFIRM, "Warning",
+                                  platform::MessageBoxButtons::YesNo) !=
+                    platform::MessageBoxAnswer::Yes) {
     FreeUninstallPlan(&removal.plan);
+    outcome = UNINSTALL_EXIT_DECLINED;
     return 0;
   }
 
   removal.total.store(removal.plan.entries);
-  ui.RunModal(IDD_UNINSTALL_PROGRESS, nullptr, ProgressProcedure);
-  platform::JoinThread(removal.worker);
+  if (!quiet) {
+    ui.RunModal(IDD_UNINSTALL_PROGRESS, nullptr, ProgressProcedure);
+    platform::JoinThread(removal.worker);
+  }
   // Without the window the removal still runs, only unseen.
   if (!removal.ran) RemoveAll(nullptr);
   FreeUninstallPlan(&removal.plan);
 
-  char summary[4096];
-  ComposeSummary(removal.plan, removal.tally, removal.folder, removal.isWindowsNT, summary,
-                 sizeof summary);
-  ui.ShowMessageBox(nullptr, summary, UNINSTALL_TITLE, platform::MessageBoxButtons::Ok);
+  outcome = removal.finished ? UNINSTALL_EXIT_REMOVED : UNINSTALL_EXIT_PARTLY_REMOVED;
+  if (!quiet) {
+    char summary[4096];
+    ComposeSummary(removal.plan, removal.tally, removal.folder, removal.isWindowsNT, summary,
+                   sizeof summary);
+    show(summary, UNINSTALL_TITLE);
+  }
   return 1;
+}
+
+int RunUninstallProgram() {
+  UninstallOptions options;
+  if (!ParseUninstallOptions(platform::Current().system->CommandLine(), &options))
+    return UNINSTALL_EXIT_BAD_OPTION;
+  int exitCode = UNINSTALL_EXIT_FAILED;
+  RunUninstall(options.quiet, &exitCode);
+  return exitCode;
 }

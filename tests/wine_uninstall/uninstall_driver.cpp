@@ -1,10 +1,11 @@
 // Drives UnInstall.exe under Wine as a user does, for the uninstall
 // scenario (uninstall_scenario.sh):
-//   uninstall_driver uninstall IMAGE [--shots DIR] [--program PATH]
+//   uninstall_driver uninstall IMAGE [--shots DIR] [--program PATH] [--closing any]
 //     finds the start menu's "Pagemint UnInstall" shortcut, starts the
 //     program it points at (or the program at PATH), answers Yes to its
 //     question, waits through its progress window and prints and closes
-//     its closing message;
+//     its closing message, which must say that everything went (with
+//     "--closing any" it may say anything: the scenario judges the files);
 //   uninstall_driver com registered|unregistered
 //     creates the shadow component through COM and checks the outcome.
 // The exit code is 0 when every expectation held.
@@ -23,7 +24,7 @@
 
 namespace {
 
-int RunUninstall(Screenshots& shots, std::string program) {
+int RunUninstall(Screenshots& shots, std::string program, bool anyClosing) {
   CheckLog log;
   if (program.empty()) {
     ComApartment com;
@@ -58,7 +59,7 @@ int RunUninstall(Screenshots& shots, std::string program) {
     return log.Failures();
   std::printf("closing message:\n%s\n", summary.text.c_str());
   const char everything[] = "Nimbra Pagemint has been removed from your computer.";
-  log.Expect(summary.text.compare(0, sizeof everything - 1, everything) == 0,
+  log.Expect(anyClosing || summary.text.compare(0, sizeof everything - 1, everything) == 0,
              "the closing message says that everything went");
   shots.Take("uninstall-done");
   PressButton(summary.window, IDOK);
@@ -85,12 +86,14 @@ int main(int argc, char** argv) {
   // one screenshot-taking wrapper runs both; it is not needed here.
   if (argc >= 3 && std::strcmp(argv[1], "uninstall") == 0) {
     std::string shotsFolder, program;
+    bool anyClosing = false;
     for (int i = 3; i + 1 < argc; i += 2) {
       if (std::strcmp(argv[i], "--shots") == 0) shotsFolder = argv[i + 1];
       if (std::strcmp(argv[i], "--program") == 0) program = argv[i + 1];
+      if (std::strcmp(argv[i], "--closing") == 0) anyClosing = std::strcmp(argv[i + 1], "any") == 0;
     }
     Screenshots shots(shotsFolder);
-    const int failures = RunUninstall(shots, program);
+    const int failures = RunUninstall(shots, program, anyClosing);
     std::printf("uninstall: %s (%d failed)\n", failures ? "FAILED" : "passed", failures);
     return failures ? 1 : 0;
   }
@@ -98,6 +101,6 @@ int main(int argc, char** argv) {
     const int failures = CheckComponent(std::strcmp(argv[2], "registered") == 0);
     return failures ? 1 : 0;
   }
-  std::printf("usage: uninstall_driver uninstall IMAGE [--shots DIR] [--program PATH] | com registered|unregistered\n");
+  std::printf("usage: uninstall_driver uninstall IMAGE [--shots DIR] [--program PATH] [--closing any] | com registered|unregistered\n");
   return 2;
 }
