@@ -14,6 +14,7 @@
 
 #include "installer/engine/install_manifest.h"
 #include "installer/engine/shared_state.h"
+#include "tests/fault_injection/earlier_version.h"
 #include "tests/fault_injection/fault_fixture.h"
 
 namespace fault_injection {
@@ -21,12 +22,6 @@ namespace {
 
 using platform::sim::FileSystemSnapshot;
 using platform::sim::MachineSnapshot;
-
-constexpr platform::FileTime kNewerSource = kSourceTime + 1000000;
-
-bool IsProductFile(const ManifestEntry& e) {
-  return !(e.flags & (INST_IGNORE | INST_DIRECTORY | INST_SYSTEM | INST_FONT));
-}
 
 int LastEntryWith(int bit) {
   for (int i = ManifestCount; i >= 1; --i)
@@ -94,28 +89,6 @@ const std::vector<Stop>& Stops() {
 class ReinstallRollback : public FaultInjectionTest,
                           public ::testing::WithParamInterface<std::tuple<Stop, bool>> {
  protected:
-  // The earlier version: a complete install, then every product file made
-  // older than a new source with other contents; some are read-only.
-  void InstallEarlierVersion(bool windows95) {
-    if (windows95) machine.files.SetReplacingMoveAvailable(false);
-    ui.answers = {true, 0};
-    ASSERT_EQ(RunInstallOfProduct(), 1);
-    int n = 0;
-    for (int i = 0; i < ManifestCount; ++i) {
-      const ManifestEntry& e = InstallManifest[i];
-      if (!IsProductFile(e)) continue;
-      std::string contents;
-      ASSERT_TRUE(machine.files.GetFile(SourcePath(e), &contents));
-      ASSERT_TRUE(machine.files.PutFile(SourcePath(e), "new version of " + contents + " with more bytes",
-                                        platform::FILE_ATTR_READONLY, kNewerSource));
-      if (++n % 7 == 0)
-        machine.files.SetAttributes(InstalledPath(e).c_str(),
-                                    platform::FILE_ATTR_READONLY | platform::FILE_ATTR_ARCHIVE);
-    }
-    ui.NewRun();
-    ProgressPos = 0;
-  }
-
   // Every entry under the target as before: same names, contents, times
   // and attributes; nothing added.
   void ExpectTargetAsBefore(const MachineSnapshot& before) {
@@ -137,7 +110,7 @@ class ReinstallRollback : public FaultInjectionTest,
 
 TEST_P(ReinstallRollback, LeavesTheEarlierVersionExactlyAsItWas) {
   const auto& [stop, windows95] = GetParam();
-  InstallEarlierVersion(windows95);
+  ASSERT_TRUE(InstallEarlierVersion(*this, windows95));
   const MachineSnapshot before = Snapshot();
   const std::string installDir = StoredInstallDir();
   ASSERT_FALSE(installDir.empty());
@@ -160,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Stopped, ReinstallRollback,
 class CompletedReinstall : public ReinstallRollback {};
 
 TEST_P(CompletedReinstall, LeavesTheNewVersionAndNoneOfTheFilesItReplaced) {
-  InstallEarlierVersion(std::get<1>(GetParam()));
+  ASSERT_TRUE(InstallEarlierVersion(*this, std::get<1>(GetParam())));
   const MachineSnapshot before = Snapshot();
   ui.answers = {true, 0};
   ASSERT_EQ(RunInstallOfProduct(), 1);
