@@ -33,6 +33,7 @@ const Scenario SCENARIOS[] = {
     {"quit-install-enter-key", RunQuitInstallEnterKey},
     {"target-name-trimmed", RunTargetNameTrimmed},
     {"kill-and-reinstall", RunKillAndReinstall},
+    {"reinstall-cancel", RunReinstallCancel},
     {"small-drive", RunSmallDrive},
 };
 

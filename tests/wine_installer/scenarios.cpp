@@ -13,6 +13,7 @@
 #include "tests/wine_installer/installer_process.h"
 #include "tests/wine_installer/installer_windows.h"
 #include "tests/wine_installer/target_tree.h"
+#include "tests/wine_installer/tree_contents.h"
 #include "tests/wine_installer/win_handles.h"
 #include "tests/wine_installer/wizard_walk.h"
 
@@ -700,3 +701,60 @@ int RunSmallDrive(ScenarioContext& context) {
   }
   return log.Failures();
 }
+
+// An install from a copy of the CD; the copy's product files then made
+// newer, with other contents; a re-install cancelled in the middle of its
+// files, once it has replaced the first half of them: the target must be
+// the first install's again, entry for entry (attributes, last-write time,
+// size and bytes), and "InstallDir" as the first install left it.
+int RunReinstallCancel(ScenarioContext& context) {
+  CheckLog log;
+  const std::string source = ScratchFolder("source");
+  if (!log.Expect(CopyTree(CdFolder(context), source), "the CD image is copied to " + source))
+    return log.Failures();
+  const InstallPlan plan{source, TargetFor(context, "reinstall-cancel"), true};
+  {
+    InstallerProcess process;
+    if (!log.Expect(process.Start(source + "\\CdSetup.exe"), "the first install starts")) return log.Failures();
+    Walk walk{process, log, context.shots};
+    log.Expect(InstallThroughPages(walk, Edition::Cd, InstallChoice::Cd, plan.targetRoot) ==
+                   InstallEnd::Completed,
+               "the first install completes");
+  }
+  const TreeContents first = ReadTreeContents(plan.targetRoot);
+  const std::string installDir = ReadInstallDir();
+
+  int newer = 0;
+  for (int i = 0; i < ManifestCount; ++i) {
+    const ManifestEntry& e = InstallManifest[i];
+    if (e.flags & (INST_IGNORE | INST_DIRECTORY | INST_SYSTEM | INST_FONT | INST_OPTIONAL)) continue;
+    if (MakeNewerWithOtherContents(source + e.folder + "\\" + e.name)) ++newer;
+  }
+  log.Note(std::to_string(newer) + " product files of the source made newer with other contents");
+  log.Expect(newer > 0, "the source has newer product files");
+
+  {
+    InstallerProcess process;
+    Walk walk{process, log, context.shots};
+    HWND progress = CdInstallReaching(walk, plan, NamesFrom(ManifestCount / 2), "pressing \"&Quit Install\"");
+    if (progress == nullptr) return log.Failures();
+    // The files it has replaced so far are kept aside until its end.
+    int kept = 0;
+    for (const auto& [path, size] : SnapshotTree(plan.targetRoot))
+      if (path.find("~PMK") != std::string::npos) ++kept;
+    log.Note(std::to_string(kept) + " replaced files kept aside when the cancel comes");
+    log.Expect(kept > 0, "the re-install had replaced files before the cancel");
+    PressButton(progress, 1001);
+    context.shots.Take("reinstall-quit-pressed");
+    log.Expect(FinishInstall(walk) == InstallEnd::Ended,
+               "the re-install ends without the completion page after the cancel");
+  }
+  const TreeContents after = ReadTreeContents(plan.targetRoot);
+  const std::string differences = DescribeTreeDifferences(first, after, 10);
+  log.Note(std::to_string(after.size()) + " entries in the target compared with the first install's " +
+           std::to_string(first.size()));
+  log.Expect(differences.empty(), "the target is the first install's, entry for entry:\n" + differences);
+  log.Expect(ReadInstallDir() == installDir, "InstallDir is as the first install left it");
+  return log.Failures();
+}
+

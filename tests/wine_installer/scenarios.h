@@ -25,4 +25,5 @@ int RunRetryEnterKey(ScenarioContext& context);
 int RunQuitInstallEnterKey(ScenarioContext& context);
 int RunTargetNameTrimmed(ScenarioContext& context);
 int RunKillAndReinstall(ScenarioContext& context);
+int RunReinstallCancel(ScenarioContext& context);
 int RunSmallDrive(ScenarioContext& context);
