@@ -86,6 +86,24 @@ bool ProgressProcedure(platform::Window page, const platform::PageMessage& messa
   }
 }
 
+// Reads the plan; on a missing, damaged or unreadable log says why and
+// returns false, with nothing changed.
+bool ReadPlanOrRefuse(Removal& removal) {
+  platform::Ui& ui = *platform::Current().ui;
+  const int read = ReadUninstallPlan(removal.folder, &removal.plan);
+  if (read == 1) return true;
+  char text[900];
+  if (read == 0) {
+    ComposeNoLogMessage(removal.folder, text, sizeof text);
+  } else if (read == PLAN_DAMAGED) {
+    ComposeDamagedLogMessage(removal.plan, removal.folder, text, sizeof text);
+  } else {
+    ComposeNoMemoryMessage(text, sizeof text);
+  }
+  ui.ShowMessageBox(nullptr, text, "Error", platform::MessageBoxButtons::Ok);
+  return false;
+}
+
 }  // namespace
 
 int RunUninstall() {
@@ -107,30 +125,18 @@ int RunUninstall() {
   removal.isWindowsNT =
       services.system->GetVersion(&version) && version.platformId == platform::PLATFORM_NT;
 
-  const int read = ReadUninstallPlan(removal.folder, &removal.plan);
-  if (read == 0) {
-    char text[600];
-    ComposeNoLogMessage(removal.folder, text, sizeof text);
-    ui.ShowMessageBox(nullptr, text, "Error", platform::MessageBoxButtons::Ok);
-    return 0;
-  }
-  if (read == PLAN_DAMAGED) {
-    char text[900];
-    ComposeDamagedLogMessage(removal.plan, removal.folder, text, sizeof text);
-    ui.ShowMessageBox(nullptr, text, "Error", platform::MessageBoxButtons::Ok);
-    return 0;
-  }
-  if (read < 0) {
-    ui.ShowMessageBox(nullptr,
-                      "There is not enough memory to read the uninstall information. "
-                      "Nothing was removed.",
-                      "Error", platform::MessageBoxButtons::Ok);
-    return 0;
-  }
+  if (!ReadPlanOrRefuse(removal)) return 0;
   if (ui.ShowMessageBox(nullptr, UNINSTALL_CONFIRM, "Warning",
                         platform::MessageBoxButtons::YesNo) != platform::MessageBoxAnswer::Yes) {
     FreeUninstallPlan(&removal.plan);
     return 0;
+  }
+  // Only now, with the user's Yes, is anything changed: what a killed
+  // replacement set aside (the log among them) is put back, and the plan is
+  // read again when something was.
+  if (PutBackSetAsideFiles(removal.folder) > 0) {
+    FreeUninstallPlan(&removal.plan);
+    if (!ReadPlanOrRefuse(removal)) return 0;
   }
 
   removal.total.store(removal.plan.entries);
