@@ -38,6 +38,9 @@ class System {
   // GetShortPathNameA: the 8.3 form of an existing path; the length copied,
   // or the size needed when it does not fit; 0 on failure.
   virtual std::uint32_t GetShortPath(const char* path, char* buffer, std::uint32_t size) = 0;
+  // GetCommandLineA: the program's command line as Windows gives it, the
+  // program's name first.
+  virtual const char* CommandLine() = 0;
 };
 
 }  // namespace platform

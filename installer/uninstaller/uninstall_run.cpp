@@ -2,6 +2,7 @@
 
 #include "installer/engine/shared_state.h"
 #include "installer/uninstaller/remove_planned.h"
+#include "installer/uninstaller/uninstall_options.h"
 #include "installer/uninstaller/uninstall_messages.h"
 #include "installer/uninstaller/uninstall_plan.h"
 #include "installer/uninstaller/uninstall_resources.h"
@@ -27,6 +28,7 @@ struct Removal {
   platform::SharedValue<int> total{0};
   int shownPercent = -1;  // what the window shows, touched by the worker only
   bool ran = false;  // RemoveAll has run (only once: its second run would find nothing)
+  bool finished = false;  // nothing the plan named is left, or it goes at the restart
   platform::ThreadHandle worker = nullptr;
 };
 Removal* g_removal = nullptr;
@@ -54,7 +56,7 @@ void RemoveAll(platform::Window page) {
     if (platform::Window field = ui.GetControl(page, IDC_UNINSTALL_PATH))
       ui.SetText(field, "Removing the uninstall information");
   }
-  FinishUninstall(r.folder, r.program, r.isWindowsNT, &r.plan, &r.tally);
+  r.finished = FinishUninstall(r.folder, r.program, r.isWindowsNT, &r.plan, &r.tally) == 1;
 }
 
 bool ProgressProcedure(platform::Window page, const platform::PageMessage& message) {
@@ -86,29 +88,38 @@ bool ProgressProcedure(platform::Window page, const platform::PageMessage& messa
   }
 }
 
-// Reads the plan; on a missing, damaged or unreadable log says why and
-// returns false, with nothing changed.
-bool ReadPlanOrRefuse(Removal& removal) {
-  platform::Ui& ui = *platform::Current().ui;
+// Reads the plan; on a missing, damaged or unreadable log says why (unless
+// quiet), sets *outcome and returns false, with nothing changed.
+bool ReadPlanOrRefuse(Removal& removal, int quiet, int* outcome) {
   const int read = ReadUninstallPlan(removal.folder, &removal.plan);
   if (read == 1) return true;
   char text[900];
   if (read == 0) {
     ComposeNoLogMessage(removal.folder, text, sizeof text);
+    *outcome = UNINSTALL_EXIT_NOTHING_TO_REMOVE;
   } else if (read == PLAN_DAMAGED) {
     ComposeDamagedLogMessage(removal.plan, removal.folder, text, sizeof text);
+    *outcome = UNINSTALL_EXIT_LOG_UNUSABLE;
   } else {
     ComposeNoMemoryMessage(text, sizeof text);
+    *outcome = UNINSTALL_EXIT_FAILED;
   }
-  ui.ShowMessageBox(nullptr, text, "Error", platform::MessageBoxButtons::Ok);
+  if (!quiet)
+    platform::Current().ui->ShowMessageBox(nullptr, text, "Error", platform::MessageBoxButtons::Ok);
   return false;
 }
 
 }  // namespace
 
-int RunUninstall() {
+int RunUninstall(int quiet, int* exitCode) {
   platform::Services& services = platform::Current();
   platform::Ui& ui = *services.ui;
+  int ignored = 0;
+  int& outcome = exitCode ? *exitCode : ignored;
+  // Unattended, nothing is shown: the exit code says it all.
+  auto show = [&](const char* text, const char* title) {
+    if (!quiet) ui.ShowMessageBox(nullptr, text, title, platform::MessageBoxButtons::Ok);
+  };
   Removal removal;
   g_removal = &removal;
   struct Forget {
@@ -117,38 +128,54 @@ int RunUninstall() {
 
   if (!GetProgramFolder(removal.folder, PATH_BUFFER_SIZE - 1) ||
       services.modules->GetModulePath(nullptr, removal.program, PATH_BUFFER_SIZE) == 0) {
-    ui.ShowMessageBox(nullptr, "Could not find the folder of UnInstall.exe.", "Error",
-                      platform::MessageBoxButtons::Ok);
+    show("Could not find the folder of UnInstall.exe.", "Error");
+    outcome = UNINSTALL_EXIT_FAILED;
     return 0;
   }
   platform::SystemVersion version;
   removal.isWindowsNT =
       services.system->GetVersion(&version) && version.platformId == platform::PLATFORM_NT;
 
-  if (!ReadPlanOrRefuse(removal)) return 0;
-  if (ui.ShowMessageBox(nullptr, UNINSTALL_CONFIRM, "Warning",
-                        platform::MessageBoxButtons::YesNo) != platform::MessageBoxAnswer::Yes) {
+  if (!ReadPlanOrRefuse(removal, quiet, &outcome)) return 0;
+  if (!quiet && ui.ShowMessageBox(nullptr, UNINSTALL_CONFIRM, "Warning",
+                                  platform::MessageBoxButtons::YesNo) !=
+                    platform::MessageBoxAnswer::Yes) {
     FreeUninstallPlan(&removal.plan);
+    outcome = UNINSTALL_EXIT_DECLINED;
     return 0;
   }
-  // Only now, with the user's Yes, is anything changed: what a killed
-  // replacement set aside (the log among them) is put back, and the plan is
-  // read again when something was.
+  // Only now, with the user's Yes (or unattended), is anything changed:
+  // what a killed replacement set aside (the log among them) is put back,
+  // and the plan is read again when something was.
   if (PutBackSetAsideFiles(removal.folder) > 0) {
     FreeUninstallPlan(&removal.plan);
-    if (!ReadPlanOrRefuse(removal)) return 0;
+    if (!ReadPlanOrRefuse(removal, quiet, &outcome)) return 0;
   }
 
   removal.total.store(removal.plan.entries);
-  ui.RunModal(IDD_UNINSTALL_PROGRESS, nullptr, ProgressProcedure);
-  platform::JoinThread(removal.worker);
+  if (!quiet) {
+    ui.RunModal(IDD_UNINSTALL_PROGRESS, nullptr, ProgressProcedure);
+    platform::JoinThread(removal.worker);
+  }
   // Without the window the removal still runs, only unseen.
   if (!removal.ran) RemoveAll(nullptr);
   FreeUninstallPlan(&removal.plan);
 
-  char summary[4096];
-  ComposeSummary(removal.plan, removal.tally, removal.folder, removal.isWindowsNT, summary,
-                 sizeof summary);
-  ui.ShowMessageBox(nullptr, summary, UNINSTALL_TITLE, platform::MessageBoxButtons::Ok);
+  outcome = removal.finished ? UNINSTALL_EXIT_REMOVED : UNINSTALL_EXIT_PARTLY_REMOVED;
+  if (!quiet) {
+    char summary[4096];
+    ComposeSummary(removal.plan, removal.tally, removal.folder, removal.isWindowsNT, summary,
+                   sizeof summary);
+    show(summary, UNINSTALL_TITLE);
+  }
   return 1;
+}
+
+int RunUninstallProgram() {
+  UninstallOptions options;
+  if (!ParseUninstallOptions(platform::Current().system->CommandLine(), &options))
+    return UNINSTALL_EXIT_BAD_OPTION;
+  int exitCode = UNINSTALL_EXIT_FAILED;
+  RunUninstall(options.quiet, &exitCode);
+  return exitCode;
 }

@@ -126,6 +126,16 @@ std::uint32_t CSimSystem::GetShortPath(const char* path, char* buffer, std::uint
   return CopyOut(found != m_shortPaths.end() ? found->second : std::string(path), buffer, size);
 }
 
+const char* CSimSystem::CommandLine() {
+  Lock lock(m_mutex);
+  return m_commandLine.c_str();
+}
+
+void CSimSystem::SetCommandLine(const std::string& commandLine) {
+  Lock lock(m_mutex);
+  m_commandLine = commandLine;
+}
+
 std::vector<std::string> CSimSystem::TakeRestartDeletions() {
   Lock lock(m_mutex);
   std::vector<std::string> taken;

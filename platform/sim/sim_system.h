@@ -28,6 +28,7 @@ class CSimSystem : public System {
   // The short form a test set for the path, else the path itself (a volume
   // whose names are all 8.3 names).
   std::uint32_t GetShortPath(const char* path, char* buffer, std::uint32_t size) override;
+  const char* CommandLine() override;
 
   // Test controls.
   virtual void SetVersion(const SystemVersion& version);
@@ -48,6 +49,8 @@ class CSimSystem : public System {
   // restart.
   virtual std::vector<std::string> TakeRestartDeletions();
   virtual void SetShortPath(const std::string& path, const std::string& shortPath);
+  // What CommandLine gives; "UnInstall.exe" until set.
+  virtual void SetCommandLine(const std::string& commandLine);
 
  private:
   static std::string Key(const std::string& path);
@@ -64,6 +67,7 @@ class CSimSystem : public System {
   int m_broadcasts = 0;
   std::vector<std::string> m_restartDeletions;
   std::map<std::string, std::string> m_shortPaths;
+  std::string m_commandLine = "UnInstall.exe";
 };
 
 }  // namespace platform::sim

@@ -49,4 +49,6 @@ std::uint32_t CWin32System::GetShortPath(const char* path, char* buffer, std::ui
   return GetShortPathNameA(path, buffer, size);
 }
 
+const char* CWin32System::CommandLine() { return GetCommandLineA(); }
+
 }  // namespace platform::win32

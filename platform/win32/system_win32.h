@@ -14,6 +14,7 @@ class CWin32System : public System {
   void BroadcastFontChange() override;
   bool DeleteAtRestart(const char* path) override;
   std::uint32_t GetShortPath(const char* path, char* buffer, std::uint32_t size) override;
+  const char* CommandLine() override;
 };
 
 }  // namespace platform::win32

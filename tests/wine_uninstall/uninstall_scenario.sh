@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# uninstall_scenario.sh INSTALL_DRIVER UNINSTALL_DRIVER IMAGE SHOTS [INSTALL]
+# uninstall_scenario.sh INSTALL_DRIVER UNINSTALL_DRIVER IMAGE SHOTS [INSTALL [HOW]]
 # The life of one install under Wine, in the fresh prefix of its own that
 # tools/wine/isolated.sh gives each test (so that no other test's install
 # counts): snapshots of drive C:, HKCR and
 # HKCU\Software; an install from IMAGE through its pages (the installer
 # driver's scenario INSTALL: full-install, NetSetup's full install, unless
 # another is named, such as cd-install);
-# UnInstall.exe started from the start menu's shortcut and confirmed; a
+# UnInstall.exe started from the start menu's shortcut and confirmed (HOW
+# "shortcut", the default) or started as "UnInstall.exe /S" (HOW
+# "unattended": it must end by itself with exit code 0, asking nothing); a
 # restart (wineboot -r carries out the deletions set for it); the same
 # snapshots again. Everything that differs must be what the uninstall log
 # never records: the fonts, the shared DLLs and their registrations, the
@@ -14,11 +16,11 @@
 # page made. Run alone, it makes its own session.
 set -uo pipefail
 export LC_ALL=C  # one sort order for sort and comm
-if [[ $# -lt 4 || $# -gt 5 ]]; then
-  echo "usage: $0 INSTALL_DRIVER UNINSTALL_DRIVER IMAGE SHOTS [INSTALL]" >&2
+if [[ $# -lt 4 || $# -gt 6 ]]; then
+  echo "usage: $0 INSTALL_DRIVER UNINSTALL_DRIVER IMAGE SHOTS [INSTALL [HOW]]" >&2
   exit 2
 fi
-install_driver=$1 uninstall_driver=$2 image=$3 shots=$4 install=${5:-full-install}
+install_driver=$1 uninstall_driver=$2 image=$3 shots=$4 install=${5:-full-install} how=${6:-shortcut}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 if [[ -z "${PAGEMINT_WINE_SESSION:-}" ]]; then
   exec "$here/../../tools/wine/isolated.sh" bash "$0" "$@"
@@ -67,8 +69,16 @@ bash "$scenario" "$install_driver" "$install" "$image" "$shots" --target "$targe
 timeout 60 wine "$uninstall_driver" com registered >/dev/null 2>&1 ||
   echo "  (the component was not creatable after the install)"
 
-echo "---- UnInstall.exe from the shortcut (at $((SECONDS - started)) s)"
-bash "$scenario" "$uninstall_driver" uninstall "$image" "$shots" || fail "the uninstall"
+if [[ $how == unattended ]]; then
+  echo "---- UnInstall.exe /S (at $((SECONDS - started)) s)"
+  # A question or a message box would wait for an answer until the timeout.
+  timeout 300 wine "$target\\UnInstall.exe" /S >/dev/null 2>&1
+  code=$?
+  [[ $code == 0 ]] || fail "UnInstall.exe /S ended with exit code $code, not 0 (removed)"
+else
+  echo "---- UnInstall.exe from the shortcut (at $((SECONDS - started)) s)"
+  bash "$scenario" "$uninstall_driver" uninstall "$image" "$shots" || fail "the uninstall"
+fi
 [[ -e "$target_unix/PM.UNI" ]] && fail "PM.UNI is still there"
 [[ -e "$target_unix/UnInstall.exe" ]] || fail "UnInstall.exe went before the restart, while it ran"
 
@@ -99,6 +109,26 @@ grep -q -E "^\+ \[HKEY_CURRENT_USER\\\\Software\\\\Nimbra\\\\Pagemint\\\\Startup
 # The shared DLLs stay (no log records them), and with them the component's
 # registration.
 timeout 60 wine "$uninstall_driver" com registered || fail "the component after the uninstall"
+
+# The unattended run's other outcomes, each by its exit code alone: a second
+# run finds no log; an option it does not know changes nothing.
+if [[ $how == unattended ]]; then
+  none_folder="$WINEPREFIX/drive_c/PM No Log"
+  mkdir -p "$none_folder"
+  cp "$image/net/UnInstall.exe" "$none_folder/"
+  timeout 120 wine 'C:\PM No Log\UnInstall.exe' /S >/dev/null 2>&1
+  code=$?
+  [[ $code == 2 ]] || fail "UnInstall.exe /S without a log ended with $code, not 2 (nothing to remove)"
+  printf 'read me\r\n' >"$none_folder/Readme.txt"
+  printf '<UnInstall Infomation>\r\n1 C:\\PM No Log\\Readme.txt\r\n' >"$none_folder/PM.UNI"
+  timeout 120 wine 'C:\PM No Log\UnInstall.exe' /S /Q >/dev/null 2>&1
+  code=$?
+  [[ $code == 5 ]] || fail "UnInstall.exe /S /Q ended with $code, not 5 (unknown option)"
+  [[ -e "$none_folder/Readme.txt" && -e "$none_folder/PM.UNI" ]] || fail "an unknown option changed something"
+  echo "$failures failure(s) in $((SECONDS - started)) s"
+  [[ $failures == 0 ]]
+  exit
+fi
 
 # A log line of kind 4 (a DLL that an install copied and registered):
 # UnInstall.exe calls its DllUnregisterServer and deletes it, and the

@@ -37,6 +37,19 @@ int UninstallTest::Uninstall(platform::MessageBoxAnswer answer) {
   return result;
 }
 
+int UninstallTest::UninstallUnattended(const std::string& options) {
+  machine.system.SetCommandLine(std::string("\"") + kProgram + "\" " + options);
+  const std::size_t boxes = ui.MessageBoxes().size();
+  const std::size_t pages = ui.PagesOpened().size();
+  const bool present = machine.files.Exists(kProgram);
+  if (present) machine.files.SetInUse(kProgram, true);
+  const int code = RunUninstallProgram();
+  if (present) machine.files.SetInUse(kProgram, false);
+  EXPECT_EQ(ui.MessageBoxes().size(), boxes) << "a message box unattended: " << LastMessage();
+  EXPECT_EQ(ui.PagesOpened().size(), pages) << "a window unattended";
+  return code;
+}
+
 void UninstallTest::Restart() {
   for (const std::string& path : machine.system.TakeRestartDeletions())
     if (!machine.files.DeleteFile(path.c_str())) machine.files.RemoveDirectory(path.c_str());

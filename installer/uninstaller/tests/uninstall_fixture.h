@@ -24,6 +24,10 @@ class UninstallTest : public InstallRunTest {
   // Runs the uninstaller; answer goes to its question. The program's file
   // is in use while it runs. Returns RunUninstall's result.
   int Uninstall(platform::MessageBoxAnswer answer = platform::MessageBoxAnswer::Yes);
+  // Runs UnInstall.exe with these options after its quoted name, as
+  // Windows starts it; nothing may be asked, opened or shown. Returns the
+  // program's exit code.
+  int UninstallUnattended(const std::string& options = "/S");
   // What Windows does at its next start: the deletions set with
   // MoveFileExA on NT, the "NUL=" lines of WININIT.INI on 95/98 (the file is
   // then gone, as the system renames it out of the way).

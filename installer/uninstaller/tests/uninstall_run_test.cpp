@@ -47,10 +47,34 @@ std::vector<std::string> WithoutInstallDirValue(std::vector<std::string> changes
   return changes;
 }
 
-class FullUninstall : public UninstallTest, public ::testing::WithParamInterface<bool> {};
+struct FullUninstallCase {
+  bool nt;
+  bool unattended;  // UnInstall.exe /S: the same removal, nothing asked or shown
+};
+
+class FullUninstall : public UninstallTest, public ::testing::WithParamInterface<FullUninstallCase> {
+ protected:
+  // The question, the bar drawn as the lines are handled up to the end, and
+  // the closing message.
+  void ExpectTheRemovalThatAsks() {
+    EXPECT_EQ(Uninstall(), 1);
+    const std::vector<std::string> labels = ProgressLabels();
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.back(), "100%");
+    EXPECT_GT(labels.size(), 50u);
+    const auto boxes = ui.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "Warning");
+    EXPECT_EQ(boxes[0].text, "Remove Nimbra Pagemint and all of its components?");
+    EXPECT_EQ(boxes[0].buttons, platform::MessageBoxButtons::YesNo);
+    EXPECT_EQ(boxes[1].title, "Nimbra Pagemint Uninstall");
+    EXPECT_TRUE(StartsWith(boxes[1].text, "Nimbra Pagemint has been removed from your computer."))
+        << boxes[1].text;
+  }
+};
 
 TEST_P(FullUninstall, LeavesTheMachineAsBeforeTheInstallButWhatNoLogRecords) {
-  const bool nt = GetParam();
+  const bool nt = GetParam().nt;
   if (nt) {
     machine.MakeWindowsNT();
     IsWindowsNT = 1;
@@ -63,20 +87,12 @@ TEST_P(FullUninstall, LeavesTheMachineAsBeforeTheInstallButWhatNoLogRecords) {
   const int registrations = install_run_test::DllCalls::registrations;
 
   ui.ClearDrawing();
-  EXPECT_EQ(Uninstall(), 1);
-  // The installers' bar, drawn as the lines are handled, up to the end.
-  const std::vector<std::string> labels = ProgressLabels();
-  ASSERT_FALSE(labels.empty());
-  EXPECT_EQ(labels.back(), "100%");
-  EXPECT_GT(labels.size(), 50u);
-  const auto boxes = ui.MessageBoxes();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].title, "Warning");
-  EXPECT_EQ(boxes[0].text, "Remove Nimbra Pagemint and all of its components?");
-  EXPECT_EQ(boxes[0].buttons, platform::MessageBoxButtons::YesNo);
-  EXPECT_EQ(boxes[1].title, "Nimbra Pagemint Uninstall");
-  EXPECT_TRUE(StartsWith(boxes[1].text, "Nimbra Pagemint has been removed from your computer."))
-      << boxes[1].text;
+  if (GetParam().unattended) {
+    EXPECT_EQ(UninstallUnattended(), UNINSTALL_EXIT_REMOVED);
+    EXPECT_TRUE(ProgressLabels().empty());
+  } else {
+    ExpectTheRemovalThatAsks();
+  }
   // Still there until Windows starts again: it was running.
   EXPECT_TRUE(HasFile(kProgram));
   Restart();
@@ -105,8 +121,13 @@ TEST_P(FullUninstall, LeavesTheMachineAsBeforeTheInstallButWhatNoLogRecords) {
   EXPECT_EQ(install_run_test::DllCalls::unregistrations, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Systems, FullUninstall, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "WindowsNT" : "Windows98"; });
+INSTANTIATE_TEST_SUITE_P(Systems, FullUninstall,
+                         ::testing::Values(FullUninstallCase{false, false}, FullUninstallCase{true, false},
+                                           FullUninstallCase{false, true}, FullUninstallCase{true, true}),
+                         [](const auto& info) {
+                           return std::string(info.param.nt ? "WindowsNT" : "Windows98") +
+                                  (info.param.unattended ? "Unattended" : "");
+                         });
 
 TEST_F(UninstallTest, TwoInstallsIntoOneFolderGoWithOneUninstall) {
   const auto product = install_run_test::MiniProduct();

@@ -195,29 +195,38 @@ class CSpanOpsMmx : public CSpanRowOps<CLanesMmx> {
                                                                              const std::uint16_t* amounts, int stride,
                                                                              int rows, int count, int length) {
     const Session session;
+    // Each pass ends with its last four cells made from the row before the
+    // pass changes them and stored after it, as AddRow's tail (count is at
+    // least 4).
     for (int j = 0; j < rows; ++j) {
       std::uint16_t* row = target + j * targetStride;
       const std::uint16_t* a = amounts + static_cast<std::ptrdiff_t>(j) * stride;
       if (length <= AMOUNT_PAD) {
         const std::uint16_t* before = a - length;  // the zeros come in from the left
-        const int cells = count + length;
-        int c = 0;
-        for (; c + 4 <= cells; c += 4)
-          CLanesMmx::Store(row + c, _mm_add_pi16(CLanesMmx::Load(row + c),
-                                                 _mm_sub_pi16(CLanesMmx::Load(a + c), CLanesMmx::Load(before + c))));
-        for (; c < cells; ++c) row[c] = static_cast<std::uint16_t>(row[c] + a[c] - before[c]);
+        const int last = count + length - 4;
+        const __m64 tail = DifferenceAdded(row + last, a + last, before + last);
+        for (int c = 0; c < last; c += 4) CLanesMmx::Store(row + c, DifferenceAdded(row + c, a + c, before + c));
+        CLanesMmx::Store(row + last, tail);
         continue;
       }
       // Two passes, one after the other: they may share cells.
-      std::uint16_t* end = row + length;
-      int k = 0;
-      for (; k + 4 <= count; k += 4)
+      const int last = count - 4;
+      std::uint16_t* shifted = row + length;
+      const __m64 plusTail = _mm_add_pi16(CLanesMmx::Load(row + last), CLanesMmx::Load(a + last));
+      for (int k = 0; k < last; k += 4)
         CLanesMmx::Store(row + k, _mm_add_pi16(CLanesMmx::Load(row + k), CLanesMmx::Load(a + k)));
-      for (; k < count; ++k) row[k] = static_cast<std::uint16_t>(row[k] + a[k]);
-      for (k = 0; k + 4 <= count; k += 4)
-        CLanesMmx::Store(end + k, _mm_sub_pi16(CLanesMmx::Load(end + k), CLanesMmx::Load(a + k)));
-      for (; k < count; ++k) end[k] = static_cast<std::uint16_t>(end[k] - a[k]);
+      CLanesMmx::Store(row + last, plusTail);
+      const __m64 minusTail = _mm_sub_pi16(CLanesMmx::Load(shifted + last), CLanesMmx::Load(a + last));
+      for (int k = 0; k < last; k += 4)
+        CLanesMmx::Store(shifted + k, _mm_sub_pi16(CLanesMmx::Load(shifted + k), CLanesMmx::Load(a + k)));
+      CLanesMmx::Store(shifted + last, minusTail);
     }
+  }
+
+  // Four cells of row plus amounts minus the amounts before them.
+  PAGEMINT_SPAN_TARGET static __m64 DifferenceAdded(const std::uint16_t* row, const std::uint16_t* amounts,
+                                                    const std::uint16_t* before) {
+    return _mm_add_pi16(CLanesMmx::Load(row), _mm_sub_pi16(CLanesMmx::Load(amounts), CLanesMmx::Load(before)));
   }
 
   // Each lane the sum of the lanes up to it: two shifted additions.

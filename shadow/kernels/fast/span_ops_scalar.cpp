@@ -63,6 +63,25 @@ class CTruncation {
 };
 #endif
 
+// Whether a cell is +0 or -0, whose amount is 0 whatever the weight: 0 times
+// a finite weight is 0, and 0 times an infinite one is NaN, which converts
+// to 0x80000000, whose low 16 bits are 0 too.
+inline bool IsZeroCell(float cell) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &cell, sizeof bits);
+  return (bits << 1) == 0;
+}
+
+// The span first .. end - 1 of a weight row outside which every cell is
+// zero. The floor's row kernels are ellipses in their rectangles: about a
+// quarter of their cells are the zeros at the rows' ends.
+inline void FindCellSpan(const float* cells, int count, int& first, int& end) {
+  first = 0;
+  while (first < count && IsZeroCell(cells[first])) ++first;
+  end = count;
+  while (end > first && IsZeroCell(cells[end - 1])) --end;
+}
+
 // The amount for one cell, as ScaledWeight makes it, with a CTruncation alive.
 inline std::uint16_t TruncatedAmount(double weight, float element) {
   return static_cast<std::uint16_t>(CTruncation::Truncate(weight * element));
@@ -146,12 +165,14 @@ void CSpanOpsScalar::AddRunDifferences(std::uint16_t* target, std::ptrdiff_t tar
   const double w = weight;
   for (int j = 0; j < rows; ++j) {
     std::uint16_t* row = target + j * targetStride;
-    std::uint16_t* end = row + length;
+    std::uint16_t* shifted = row + length;
     const float* weightRow = weights + static_cast<std::ptrdiff_t>(j) * weightStride;
-    for (int k = 0; k < count; ++k) {
+    int first, end;
+    FindCellSpan(weightRow, count, first, end);
+    for (int k = first; k < end; ++k) {
       const unsigned amount = TruncatedAmount(w, weightRow[k]);
       row[k] = static_cast<std::uint16_t>(row[k] + amount);
-      end[k] = static_cast<std::uint16_t>(end[k] - amount);
+      shifted[k] = static_cast<std::uint16_t>(shifted[k] - amount);
     }
   }
 }

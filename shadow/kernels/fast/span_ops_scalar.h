@@ -38,22 +38,7 @@ class CSpanOpsScalar : public CSpanOps {
 // depend on when the higher ones are dropped.
 inline void AddDifferencesFrom(std::uint16_t* row, const std::uint16_t* const* plus, const std::uint16_t* const* minus,
                                int terms, int begin, int count) {
-  int k = begin;
-  // Two elements per pass over the terms: each term's two pointers are
-  // read once for both.
-  for (; k + 2 <= count; k += 2) {
-    unsigned sum0 = row[k];
-    unsigned sum1 = row[k + 1];
-    for (int t = 0; t < terms; ++t) {
-      const std::uint16_t* p = plus[t] + k;
-      const std::uint16_t* m = minus[t] + k;
-      sum0 += static_cast<unsigned>(p[0] - m[0]);
-      sum1 += static_cast<unsigned>(p[1] - m[1]);
-    }
-    row[k] = static_cast<std::uint16_t>(sum0);
-    row[k + 1] = static_cast<std::uint16_t>(sum1);
-  }
-  for (; k < count; ++k) {
+  for (int k = begin; k < count; ++k) {
     unsigned sum = row[k];
     for (int t = 0; t < terms; ++t) sum += static_cast<unsigned>(plus[t][k] - minus[t][k]);
     row[k] = static_cast<std::uint16_t>(sum);
