@@ -5,7 +5,8 @@
 //     program it points at (or the program at PATH), answers Yes to its
 //     question, waits through its progress window and prints and closes
 //     its closing message, which must say that everything went (with
-//     "--closing any" it may say anything: the scenario judges the files);
+//     "--closing any" it may say anything and the exit code be 1: the
+//     scenario judges the files);
 //   uninstall_driver com registered|unregistered
 //     creates the shadow component through COM and checks the outcome.
 // The exit code is 0 when every expectation held.
@@ -64,7 +65,9 @@ int RunUninstall(Screenshots& shots, std::string program, bool anyClosing) {
   shots.Take("uninstall-done");
   PressButton(summary.window, IDOK);
   log.Expect(process.WaitForEnd(PAGE_WAIT_MS), "UnInstall.exe ends after its message");
-  log.Expect(process.ExitCode() == 0, "its exit code is 0");
+  // 0: everything went; 1: something is left, which the log now names.
+  log.Expect(process.ExitCode() == 0 || (anyClosing && process.ExitCode() == 1),
+             anyClosing ? "its exit code is 0 or 1" : "its exit code is 0");
   return log.Failures();
 }
 
