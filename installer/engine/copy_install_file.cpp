@@ -6,6 +6,7 @@
 #include "installer/engine/copy_install_edition.h"
 #include "installer/engine/create_directory_path.h"
 #include "installer/engine/install_journal.h"
+#include "installer/engine/kept_files.h"
 #include "installer/engine/removal.h"
 #include "installer/engine/shared_state.h"
 #include "installer/engine/temporary_copy.h"
@@ -76,13 +77,20 @@ int CopyInstallFileForEdition(SetupEdition edition, const char* name, const char
   FileEntry existing;
   if (!files.FindEntry(destination, &existing)) return COPY_FAILED;
   if (existing.attributes & (FILE_ATTR_DIRECTORY | FILE_ATTR_TEMPORARY)) return COPY_FAILED;
-  if ((existing.attributes & FILE_ATTR_READONLY) &&
-      !files.SetAttributes(destination, existing.attributes & ~FILE_ATTR_READONLY))
-    return COPY_FAILED;
+  // A recorded copy keeps the file it replaces until the run ends, renamed
+  // aside with its attributes as they were, so it is made writable only when
+  // it stays in place (kept as newer) or is overwritten after all.
+  const bool keepReplaced = list && *list && KeepsReplacedFilesIn(destFolder);
+  const bool readOnly = (existing.attributes & FILE_ATTR_READONLY) != 0;
+  const auto makeWritable = [&] {
+    return !readOnly || files.SetAttributes(destination, existing.attributes & ~FILE_ATTR_READONLY);
+  };
+  if (!keepReplaced && !makeWritable()) return COPY_FAILED;
 
   FileEntry original;
   if (!files.FindEntry(source, &original)) return COPY_FAILED;
-  if (original.lastWriteTime < existing.lastWriteTime && replaceNewer == 0) return COPY_KEPT;
+  if (original.lastWriteTime < existing.lastWriteTime && replaceNewer == 0)
+    return !keepReplaced || makeWritable() ? COPY_KEPT : COPY_FAILED;
 
   // CopyFileA refuses to overwrite a hidden or system file, or a file with
   // itself (names that differ only in case); the rename would not, so the
@@ -90,6 +98,20 @@ int CopyInstallFileForEdition(SetupEdition edition, const char* name, const char
   if (OverwriteDenied(original.attributes, existing.attributes)) return COPY_FAILED;
   if (ComparePathNames(source, destination) == 0) return COPY_FAILED;
   if (!CopyToTemporary(source, destFolder, temporary)) return COPY_FAILED;
+  if (keepReplaced) {
+    char kept[PATH_BUFFER_SIZE];
+    const int setAside = KeepReplacedFile(destination, destFolder, kept);
+    if (setAside == 1) {
+      // The name is free now: the copy takes it as a new file would.
+      if (PutTemporaryInPlace(temporary, destFolder, destination, 0)) return COPY_REPLACED;
+      PutBackKeptFile(destination, kept);
+      return COPY_FAILED;
+    }
+    if (setAside == 0 || !makeWritable()) {
+      DeleteFileForced(temporary);
+      return COPY_FAILED;
+    }
+  }
   return PutTemporaryInPlace(temporary, destFolder, destination, 1) ? COPY_REPLACED : COPY_FAILED;
 }
 

@@ -17,7 +17,10 @@ inline constexpr int COPY_KEPT = -1;     // an existing newer file was left in p
 // recording the levels) when it is missing. A fresh copy is recorded as
 // ACTION_FILE and, in CdSetup, loses all its attributes. An existing file is
 // made writable, then kept when it is newer than the source and replaceNewer
-// is 0, otherwise overwritten (not recorded). Equal folder strings ("/" and
+// is 0, otherwise overwritten (not recorded). With a list, during a run that
+// keeps what it replaces (kept_files.h), the overwritten file is renamed
+// aside as it was instead, for the run's end to delete or its undo to put
+// back. Equal folder strings ("/" and
 // "\" equal, case significant) mean the file is in place: COPY_NEW at once.
 // With a list, a destination holding CR or LF is refused: COPY_FAILED.
 // Returns COPY_NEW, COPY_REPLACED, COPY_KEPT or COPY_FAILED.

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "installer/engine/bounded_path.h"
+#include "installer/engine/kept_files_recovery.h"
 #include "installer/engine/removal.h"
 #include "installer/engine/shared_state.h"
 #include "installer/engine/temporary_names.h"
@@ -243,6 +244,16 @@ int JournalSetAside(const char* destination) {
   return WriteLine(JOURNAL_SET_ASIDE, destination);
 }
 
+int JournalReplacement(const char* destination, const char* aside) {
+  if (!g_journal.file) return -1;
+  return WriteLine(JOURNAL_REPLACED, destination) && WriteLine(JOURNAL_KEPT_AS, aside) ? 1 : 0;
+}
+
+int JournalReplacementsDone(const char* logPath) {
+  if (!g_journal.file) return -1;
+  return WriteLine(JOURNAL_RUN_DONE, logPath);
+}
+
 int EndInstallJournal(int remove) {
   platform::FileSystem& files = *platform::Current().files;
   const bool wasOpen = g_journal.file != nullptr;
@@ -260,17 +271,17 @@ int EndInstallJournal(int remove) {
 }
 
 int RecoverSetAsideFiles(const char* journalPath) {
-  // The set-aside lines, newest on top.
+  int putBack = RecoverKeptFiles(journalPath);
+  // The "~PMOLD.TMP" lines, newest on top.
   ActionEntry end{ACTION_END, nullptr, nullptr};
   ActionList lines = &end;
   ReadLines(
       journalPath,
       [&](const LogLine& line) {
-        if (line.type == LOG_LINE_SET_ASIDE) lines = AddAction(lines, line.kind, line.path);
+        if (line.kind == JOURNAL_SET_ASIDE) lines = AddAction(lines, line.kind, line.path);
       },
       nullptr);
   platform::FileSystem& files = *platform::Current().files;
-  int putBack = 0;
   // The newest line of a folder names the file its set-aside file was;
   // once that is dealt with, older lines of the folder find none.
   for (; lines != &end; lines = PopAction(lines)) {

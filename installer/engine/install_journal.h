@@ -58,6 +58,19 @@ int JournalTemporary(const char* temporary);
 // the line did not go in (the caller then does not set the file aside).
 int JournalSetAside(const char* destination);
 
+// Names destination, an existing file the run replaces, and aside, the
+// name in its folder it is about to be renamed to and kept under until the
+// run ends ("6 <destination>", "7 <aside>"). Returns 1 written; 0 when the
+// pair did not go in whole (the caller then does not set the file aside);
+// -1 when no journal is open (nothing would find the kept file after a
+// kill, so the caller replaces the file as it would without keeping it).
+int JournalReplacement(const char* destination, const char* aside);
+
+// Says that the run's log is written ("8 <logPath>"): the files kept by the
+// pairs above are to be deleted, not put back. Returns 1 written, 0 not,
+// -1 when no journal is open.
+int JournalReplacementsDone(const char* logPath);
+
 // Ends the journal. With remove 1 it is deleted (its entries have been
 // undone or have gone into "PM.UNI"); when it cannot be deleted it is
 // emptied, so that no later run or uninstall takes a line of it a second
@@ -67,7 +80,8 @@ int JournalSetAside(const char* destination);
 // kept on purpose, 0 when it still holds lines it should not.
 int EndInstallJournal(int remove);
 
-// Puts back the files a killed replacement left set aside: for each
+// Puts back the files a killed replacement left set aside: first the
+// replaced files a killed run kept (RecoverKeptFiles), then, for each
 // set-aside line of the journal at journalPath, last first and one per
 // folder, the "~PMOLD.TMP" of that folder takes the named file's name
 // again when that name is free; when the name is taken (the new copy was

@@ -45,7 +45,7 @@ TEST_F(InstallJournalTest, AnInterruptedRunsEntriesComeFirstOnTheListOldestAtThe
                         "1 " + kRoot + "/help/INDEX.HTM\r\n"             // tried again: listed once
                         "4 C:\\WINDOWS\\SYSTEM\\Shared.dll\r\n"          // a DLL it registered
                         "<UnInstall Infomation>\r\n"                     // no action line
-                        "7 " + kRoot + "\\Pagemint.exe\r\n"              // no such kind
+                        "9 " + kRoot + "\\Pagemint.exe\r\n"              // no such kind
                         "1 " + kRoot + "\\Pagemint.exe|\r\n"             // a line cut and ended
                         "1 " + kRoot + "\\Pagemint.exe");                // cut by a kill
   TestActionList list;

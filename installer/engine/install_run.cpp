@@ -6,6 +6,7 @@
 #include "installer/engine/create_directory_path.h"
 #include "installer/engine/install_font_file.h"
 #include "installer/engine/install_journal.h"
+#include "installer/engine/kept_files.h"
 #include "installer/engine/shared_dll.h"
 #include "installer/engine/shared_state.h"
 #include "installer/engine/shell_folders.h"
@@ -67,9 +68,12 @@ void DropRemainingActions(ActionList* list) {
 int Undo(Run& run, bool blankStatus) {
   run.report.ShowAction("Undoing changes");
   if (blankStatus) run.report.ShowStatus(" ");
+  // The earlier version's files come back first; one that cannot stays
+  // named in the journal for the next run to put back.
+  const int allBack = PutBackKeptFiles();
   if (UndoActions(&run.actions) == 0) run.report.ShowAction("Couldn't undo changes");
   DropRemainingActions(&run.actions);
-  EndInstallJournal(1);
+  EndInstallJournal(allBack);
   return 0;
 }
 
@@ -254,13 +258,20 @@ void Finish(Run& run) {
   run.report.ShowStatus(" ");
 
   run.report.ShowAction("Creating uninstall file");
-  if (WriteUninstallLog(run.targetRoot, &run.actions) == 0) {
+  const int logged = WriteUninstallLog(run.targetRoot, &run.actions);
+  // The run is complete either way: the files it replaced go. A kept file
+  // that cannot be deleted stays named in the journal.
+  char logPath[PATH_BUFFER_SIZE];
+  const int keptGone = ComposePath(logPath, PATH_BUFFER_SIZE, run.targetRoot, "\\", UNINSTALL_LOG_NAME)
+                           ? DeleteKeptFiles(logPath)
+                           : DeleteKeptFiles(run.targetRoot);
+  if (logged == 0) {
     // The journal stays: UnInstall.exe and the next install still find
     // what this run made.
     EndInstallJournal(0);
     run.report.ShowWarning(LOG_FAILED_TEXT);
   } else {
-    EndInstallJournal(1);
+    EndInstallJournal(keptGone);
   }
   DropRemainingActions(&run.actions);
   run.report.ShowAction(" ");
@@ -284,6 +295,7 @@ int RunInstallOf(const ManifestEntry* manifest, int count, CInstallReporter& rep
   // What an interrupted run made comes first on the list, and what it set
   // aside is put back, before its leftover copies go.
   BeginInstallJournal(run.targetRoot, &run.actions);
+  BeginKeepingReplacedFiles(run.systemFolder);
   RemoveLeftoverCopies(run, manifest, count);
 
   if (RunFilePhase(run, manifest, count) == PhaseEnd::Stopped) return Undo(run, true);

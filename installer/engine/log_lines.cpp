@@ -37,16 +37,16 @@ void ParseLogLine(const char* text, std::size_t length, LogLine* line) {
     line->type = LOG_LINE_HEADER;
     return;
   }
-  // One digit from 1 to 5; a longer number, a sign or a leading zero is
+  // One digit from 1 to 8; a longer number, a sign or a leading zero is
   // no kind the installer writes.
-  if (length < 3 || text[0] < '1' || text[0] > '5' || text[1] != ' ') return;
+  if (length < 3 || text[0] < '1' || text[0] > '8' || text[1] != ' ') return;
   const char* path = text + 2;
   const std::size_t pathLength = length - 2;
   if (pathLength > static_cast<std::size_t>(LOG_PATH_MAX) || !IsFullPath(path, pathLength) ||
       HasForbiddenCharacter(path, pathLength))
     return;
   line->kind = text[0] - '0';
-  line->type = line->kind == JOURNAL_SET_ASIDE ? LOG_LINE_SET_ASIDE : LOG_LINE_ACTION;
+  line->type = line->kind >= JOURNAL_SET_ASIDE ? LOG_LINE_SET_ASIDE : LOG_LINE_ACTION;
   std::memcpy(line->path, path, pathLength);
   line->path[pathLength] = '\0';
 }
@@ -61,7 +61,7 @@ int IsLoggablePath(const char* path) {
 }
 
 std::size_t FormatLogLine(int kind, const char* path, char* buffer, std::size_t size) {
-  if (kind < 1 || kind > JOURNAL_SET_ASIDE || !IsLoggablePath(path)) return 0;
+  if (kind < 1 || kind > JOURNAL_RUN_DONE || !IsLoggablePath(path)) return 0;
   const int n = std::snprintf(buffer, size, "%d %s\r\n", kind, path);
   return n > 0 && static_cast<std::size_t>(n) < size ? static_cast<std::size_t>(n) : 0;
 }

@@ -10,7 +10,12 @@
 // line form of its own: "5 <path>", the file at path being set aside as
 // "~PMOLD.TMP" in its folder while it is replaced (a system without the
 // replacing rename), so that whoever finds the set-aside file knows whose
-// it is.
+// it is. A run also keeps every product file it replaces until it ends, as
+// a pair of lines written before the file is renamed aside: "6 <path>" (the
+// replaced file) followed by "7 <path>" (the name it is kept under in the
+// same folder); "8 <path>" (the log's path) says that the run's log is
+// written, so that what the pairs above it keep is to be deleted, not put
+// back.
 #pragma once
 #include <cstddef>
 
@@ -22,13 +27,16 @@ inline constexpr char UNINSTALL_SECTION_HEADER[] = "<UnInstall Infomation>";
 inline constexpr char UNINSTALL_LOG_NAME[] = "PM.UNI";
 inline constexpr char INSTALL_JOURNAL_NAME[] = "PM.JNL";
 
-// The journal's set-aside line kind; never in "PM.UNI".
-inline constexpr int JOURNAL_SET_ASIDE = 5;
+// The journal's set-aside line kinds; never in "PM.UNI".
+inline constexpr int JOURNAL_SET_ASIDE = 5;   // set aside as "~PMOLD.TMP"
+inline constexpr int JOURNAL_REPLACED = 6;    // a replaced file, kept under the next line's name
+inline constexpr int JOURNAL_KEPT_AS = 7;     // the name the file of the line before is kept under
+inline constexpr int JOURNAL_RUN_DONE = 8;    // the log is written: kept files go
 
 // What one line of a log is.
 inline constexpr int LOG_LINE_ACTION = 1;      // "<kind> <path>" with kind 1 to 4
 inline constexpr int LOG_LINE_HEADER = 2;      // the section header
-inline constexpr int LOG_LINE_SET_ASIDE = 3;   // "5 <path>" (the journal only)
+inline constexpr int LOG_LINE_SET_ASIDE = 3;   // kinds 5 to 8 (the journal only)
 inline constexpr int LOG_LINE_DAMAGED = 0;     // anything else: passed over
 
 // Longest path a line can carry: the installer composes paths in

@@ -270,7 +270,8 @@ void FaultInjectionTest::ExpectJournalListsWhatWasCreated(const MachineSnapshot&
   std::vector<std::string> wrong;
   for (const std::string& line : Lines(journal)) {
     const std::size_t space = line.find(' ');
-    if (space == std::string::npos) continue;
+    // Only action lines (kinds 1 to 4) list what the run made.
+    if (space != 1 || line[0] < '1' || line[0] > '4') continue;
     const std::string key = VolumeKey(line.substr(space + 1));
     listed.insert(key);
     if (before.files.count(key)) wrong.push_back("listed but there before: " + line);

@@ -204,7 +204,9 @@ std::vector<KillCase> Cases() {
 INSTANTIATE_TEST_SUITE_P(FullInstall, KillAndReinstall, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
-// A re-install on Windows 95 or 98, killed in its closing steps: there the
+// A re-install on Windows 95 or 98, killed in its closing steps (before it
+// deletes the files it replaced, which reinstall_kill_sweep_test.cpp
+// covers): there the
 // log is replaced without the replacing rename, the old log set aside as
 // "~PMOLD.TMP" while the new one ("~PMCOPY.TMP") takes its name. Whatever
 // the change it dies in, the next run starts from a log that holds the
@@ -237,7 +239,13 @@ TEST_P(KillDuringReinstall, TheFirstInstallsSectionSurvivesTheLogsReplacement) {
   ASSERT_FALSE(GetJournal(nullptr));
 
   ui.answers = {false, -1};
-  KillAtChange(ReinstallChanges() - static_cast<std::uint64_t>(GetParam()));
+  // The re-install replaces every product file and deletes the earlier
+  // ones it kept as its last changes but one: the points count back from
+  // before them.
+  std::uint64_t keptFiles = 0;
+  for (int i = 0; i < ManifestCount; ++i)
+    if (!(InstallManifest[i].flags & (INST_IGNORE | INST_DIRECTORY | INST_SYSTEM | INST_FONT))) ++keptFiles;
+  KillAtChange(ReinstallChanges() - 1 - keptFiles - static_cast<std::uint64_t>(GetParam()));
   RunInstallOfProduct();
   ASSERT_TRUE(machine.files.Killed());
   RestartAfterKill();

@@ -5,8 +5,7 @@
 //     program it points at (or the program at PATH), answers Yes to its
 //     question, waits through its progress window and prints and closes
 //     its closing message, which must say that everything went (with
-//     "--closing any" it may say anything and the exit code be 1: the
-//     scenario judges the files);
+//     "--closing any" it may say anything: the scenario judges the files);
 //   uninstall_driver com registered|unregistered
 //     creates the shadow component through COM and checks the outcome.
 // The exit code is 0 when every expectation held.
@@ -60,14 +59,15 @@ int RunUninstall(Screenshots& shots, std::string program, bool anyClosing) {
     return log.Failures();
   std::printf("closing message:\n%s\n", summary.text.c_str());
   const char everything[] = "Nimbra Pagemint has been removed from your computer.";
-  log.Expect(anyClosing || summary.text.compare(0, sizeof everything - 1, everything) == 0,
-             "the closing message says that everything went");
+  const bool everythingWent = summary.text.compare(0, sizeof everything - 1, everything) == 0;
+  log.Expect(anyClosing || everythingWent, "the closing message says that everything went");
   shots.Take("uninstall-done");
   PressButton(summary.window, IDOK);
   log.Expect(process.WaitForEnd(PAGE_WAIT_MS), "UnInstall.exe ends after its message");
-  // 0: everything went; 1: something is left, which the log now names.
-  log.Expect(process.ExitCode() == 0 || (anyClosing && process.ExitCode() == 1),
-             anyClosing ? "its exit code is 0 or 1" : "its exit code is 0");
+  // Exit code 0: removed; 1: partly removed, the log naming what is left.
+  const DWORD expected = everythingWent ? 0 : 1;
+  log.Expect(process.ExitCode() == expected,
+             "its exit code is " + std::to_string(expected) + ", it is " + std::to_string(process.ExitCode()));
   return log.Failures();
 }
 

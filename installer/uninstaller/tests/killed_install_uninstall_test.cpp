@@ -122,8 +122,11 @@ TEST_F(KilledInstall, ACutCopyInTheFontsFolderGoesWithTheUninstall) {
 // "PM.UNI" is there. The uninstall reads the set-aside log, not only the
 // journal, and takes the whole product away.
 // The change of a second install on Windows 98 that moves its new log into
-// place, counted from that install's start: found by killing trial runs at
-// each of the last changes, newest first; 0 when none leaves the log aside.
+// place, counted from that install's start; 0 when none leaves the log
+// aside. A kill before it leaves the first install's log under its name
+// with one section, a kill at it or after does not, so the point is found
+// by halving the range (the re-install's end also deletes every file it
+// replaced, so the point is not among the last changes).
 std::uint64_t LogReplacementKillPoint() {
   static const std::uint64_t point = [] {
     ProfileRun probe;
@@ -132,18 +135,31 @@ std::uint64_t LogReplacementKillPoint() {
     const std::uint64_t start = probe.machine.files.ChangeCount();
     probe.RunInstallOfProduct();
     const std::uint64_t total = probe.machine.files.ChangeCount() - start;
-    for (std::uint64_t back = 1; back <= 12; ++back) {
+    // Kills the second install at change k; true when its log is left aside
+    // (*aside), or else whether the first install's log is still in place.
+    const auto killAt = [](std::uint64_t k, bool* aside) {
       ProfileRun trial;
       trial.machine.files.SetReplacingMoveAvailable(false);
       trial.RunInstallOfProduct();
       trial.ui.answers = {false, -1};
-      trial.KillAtChange(total - back);
+      trial.KillAtChange(k);
       trial.RunInstallOfProduct();
-      if (!trial.machine.files.Exists(trial.target + "\\PM.UNI") &&
-          trial.machine.files.Exists(trial.target + "\\~PMOLD.TMP"))
-        return total - back;
+      std::string log;
+      const bool hasLog = trial.machine.files.GetFile(trial.target + "\\PM.UNI", &log);
+      *aside = !hasLog && trial.machine.files.Exists(trial.target + "\\~PMOLD.TMP");
+      std::size_t sections = 0;
+      for (std::size_t at = log.find("<UnInstall"); at != std::string::npos; at = log.find("<UnInstall", at + 1))
+        ++sections;
+      return hasLog && sections == 1;
+    };
+    std::uint64_t low = 1, high = total;  // the first install's log is in place at low, not at high
+    bool aside = false;
+    while (high - low > 1) {
+      const std::uint64_t middle = low + (high - low) / 2;
+      (killAt(middle, &aside) ? low : high) = middle;
     }
-    return std::uint64_t{0};
+    killAt(high, &aside);
+    return aside ? high : std::uint64_t{0};
   }();
   return point;
 }
