@@ -36,6 +36,11 @@ void ComposeNoLogMessage(const char* folder, char* buffer, std::size_t size) {
            folder);
 }
 
+void ComposeNoMemoryMessage(char* buffer, std::size_t size) {
+  CText text(buffer, size);
+  text.Add("There is not enough memory to read the uninstall information. Nothing was removed.");
+}
+
 void ComposeDamagedLogMessage(const UninstallPlan& plan, const char* folder, char* buffer,
                               std::size_t size) {
   CText text(buffer, size);

@@ -11,6 +11,9 @@ inline constexpr char UNINSTALL_CONFIRM[] = "Remove Nimbra Pagemint and all of i
 // The refusal when neither "PM.UNI" nor "PM.JNL" is in folder.
 void ComposeNoLogMessage(const char* folder, char* buffer, std::size_t size);
 
+// The refusal when memory runs out while the plan is read.
+void ComposeNoMemoryMessage(char* buffer, std::size_t size);
+
 // The refusal of a log or journal too damaged to act on (PLAN_DAMAGED).
 void ComposeDamagedLogMessage(const UninstallPlan& plan, const char* folder, char* buffer,
                               std::size_t size);

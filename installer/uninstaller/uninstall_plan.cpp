@@ -138,6 +138,14 @@ bool TooDamaged(const UninstallPlan& plan) {
 
 }  // namespace
 
+int PutBackSetAsideFiles(const char* folder) {
+  char journalPath[PATH_BUFFER_SIZE];
+  if (!ComposePath(journalPath, PATH_BUFFER_SIZE, folder, "\\", INSTALL_JOURNAL_NAME) ||
+      platform::Current().files->GetAttributes(journalPath) == platform::FILE_ATTR_MISSING)
+    return 0;
+  return RecoverSetAsideFiles(journalPath);
+}
+
 int ReadUninstallPlan(const char* folder, UninstallPlan* plan) {
   *plan = UninstallPlan();
   plan->head = &plan->end;
@@ -149,11 +157,6 @@ int ReadUninstallPlan(const char* folder, UninstallPlan* plan) {
   if (!ComposePath(logPath, PATH_BUFFER_SIZE, folder, "\\", UNINSTALL_LOG_NAME) ||
       !ComposePath(journalPath, PATH_BUFFER_SIZE, folder, "\\", INSTALL_JOURNAL_NAME))
     return 0;
-  // A killed replacement may have set the log aside: it is read where it
-  // belongs, never taken for a leftover.
-  if (files.GetAttributes(journalPath) != platform::FILE_ATTR_MISSING)
-    RecoverSetAsideFiles(journalPath);
-
   int result = 1;
   {
     CReadFile log(files, logPath);

@@ -33,9 +33,12 @@ struct UninstallPlan {
 inline constexpr int PLAN_NO_MEMORY = -1;
 inline constexpr int PLAN_DAMAGED = -2;
 
-// Reads folder\PM.UNI and folder\PM.JNL (either may be missing) into plan,
-// after putting back what the journal says a killed replacement set aside
-// (the log itself among them). Returns 1 when at least one was read, 0 when
+// Puts back what folder\PM.JNL says a killed replacement set aside (the
+// log itself among them: RecoverSetAsideFiles). Returns the number put back.
+int PutBackSetAsideFiles(const char* folder);
+
+// Reads folder\PM.UNI and folder\PM.JNL (either may be missing) into plan;
+// it changes nothing. Returns 1 when at least one was read, 0 when
 // neither can be opened, PLAN_NO_MEMORY when memory ran out, PLAN_DAMAGED
 // when a file is too damaged to act on: a log in which no line is usable
 // (a header or an action line) or more lines are damaged than usable, a

@@ -88,6 +88,27 @@ bool ProgressProcedure(platform::Window page, const platform::PageMessage& messa
   }
 }
 
+// Reads the plan; on a missing, damaged or unreadable log says why (unless
+// quiet), sets *outcome and returns false, with nothing changed.
+bool ReadPlanOrRefuse(Removal& removal, int quiet, int* outcome) {
+  const int read = ReadUninstallPlan(removal.folder, &removal.plan);
+  if (read == 1) return true;
+  char text[900];
+  if (read == 0) {
+    ComposeNoLogMessage(removal.folder, text, sizeof text);
+    *outcome = UNINSTALL_EXIT_NOTHING_TO_REMOVE;
+  } else if (read == PLAN_DAMAGED) {
+    ComposeDamagedLogMessage(removal.plan, removal.folder, text, sizeof text);
+    *outcome = UNINSTALL_EXIT_LOG_UNUSABLE;
+  } else {
+    ComposeNoMemoryMessage(text, sizeof text);
+    *outcome = UNINSTALL_EXIT_FAILED;
+  }
+  if (!quiet)
+    platform::Current().ui->ShowMessageBox(nullptr, text, "Error", platform::MessageBoxButtons::Ok);
+  return false;
+}
+
 }  // namespace
 
 int RunUninstall(int quiet, int* exitCode) {
@@ -115,33 +136,20 @@ int RunUninstall(int quiet, int* exitCode) {
   removal.isWindowsNT =
       services.system->GetVersion(&version) && version.platformId == platform::PLATFORM_NT;
 
-  const int read = ReadUninstallPlan(removal.folder, &removal.plan);
-  if (read == 0) {
-    char text[600];
-    ComposeNoLogMessage(removal.folder, text, sizeof text);
-    show(text, "Error");
-    outcome = UNINSTALL_EXIT_NOTHING_TO_REMOVE;
-    return 0;
-  }
-  if (read == PLAN_DAMAGED) {
-    char text[900];
-    ComposeDamagedLogMessage(removal.plan, removal.folder, text, sizeof text);
-    show(text, "Error");
-    outcome = UNINSTALL_EXIT_LOG_UNUSABLE;
-    return 0;
-  }
-  if (read < 0) {
-    show("There is not enough memory to read the uninstall information. Nothing was removed.",
-         "Error");
-    outcome = UNINSTALL_EXIT_FAILED;
-    return 0;
-  }
+  if (!ReadPlanOrRefuse(removal, quiet, &outcome)) return 0;
   if (!quiet && ui.ShowMessageBox(nullptr, UNINSTALL_CONFIRM, "Warning",
                                   platform::MessageBoxButtons::YesNo) !=
                     platform::MessageBoxAnswer::Yes) {
     FreeUninstallPlan(&removal.plan);
     outcome = UNINSTALL_EXIT_DECLINED;
     return 0;
+  }
+  // Only now, with the user's Yes (or unattended), is anything changed:
+  // what a killed replacement set aside (the log among them) is put back,
+  // and the plan is read again when something was.
+  if (PutBackSetAsideFiles(removal.folder) > 0) {
+    FreeUninstallPlan(&removal.plan);
+    if (!ReadPlanOrRefuse(removal, quiet, &outcome)) return 0;
   }
 
   removal.total.store(removal.plan.entries);

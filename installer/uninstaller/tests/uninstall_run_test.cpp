@@ -309,6 +309,17 @@ TEST_F(UninstallTest, ALogTooDamagedToActOnChangesNothing) {
   }
 }
 
+// A log set aside by a killed replacement is put back only after the
+// user's Yes: on No nothing changes.
+TEST_F(UninstallTest, ASetAsideLogStaysAsItIsWhenTheAnswerIsNo) {
+  const std::string t = kTargetFolder;
+  machine.files.PutFile(t + "\\~PMOLD.TMP", Lines({"<UnInstall Infomation>", "1 " + t + "\\a.txt"}));
+  PutLog(Lines({"5 " + t + "\\PM.UNI"}), "PM.JNL");
+  const platform::sim::MachineSnapshot before = machine.Snapshot();
+  EXPECT_EQ(Uninstall(MessageBoxAnswer::No), 0);
+  EXPECT_TRUE(Changes(before, machine.Snapshot()).empty());
+}
+
 // The closing message's counts read as a person would write them.
 TEST_F(UninstallTest, TheClosingMessageCountsInPlainWords) {
   const std::string t = kTargetFolder;
