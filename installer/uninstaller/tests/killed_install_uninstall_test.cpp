@@ -12,6 +12,7 @@
 #include "installer/engine/shared_state.h"
 #include "installer/uninstaller/uninstall_resources.h"
 #include "installer/uninstaller/uninstall_run.h"
+#include "tests/fault_injection/earlier_version.h"
 #include "tests/fault_injection/fault_fixture.h"
 
 namespace {
@@ -191,5 +192,27 @@ TEST_F(KilledInstall, ALogSetAsideByAKilledReplacementIsRead) {
 // Percent of the whole install's changes at which the process dies.
 INSTANTIATE_TEST_SUITE_P(KillPoints, KilledInstall, ::testing::Values(1, 10, 35, 60, 85, 99),
                          [](const auto& info) { return "At" + std::to_string(info.param) + "Percent"; });
+
+// A re-install over an earlier version killed in the middle of its files,
+// with the earlier files it replaced kept aside under "~PMK….TMP" names: the
+// uninstall first gives them their names back, then takes the whole product
+// away, so that no kept file is left behind in the folders.
+TEST_F(KilledInstall, TheFilesAKilledReinstallKeptGoWithTheProduct) {
+  const MachineSnapshot before = Snapshot();
+  ASSERT_TRUE(fault_injection::InstallEarlierVersion(*this, false));
+  ui.answers = {false, -1};
+  ui.onEntry = [&](int n) {
+    if (n == ManifestCount / 2) machine.files.KillAtChange(1);
+  };
+  RunInstallOfProduct();
+  ASSERT_TRUE(machine.files.Killed());
+  RestartAfterKill();
+  int kept = 0;
+  for (const auto& [key, entry] : Snapshot().files)
+    kept += key.find("\\~PMK") != std::string::npos ? 1 : 0;
+  ASSERT_GT(kept, 0) << "the killed run kept nothing";
+  ui.answers = {true, 0};
+  UninstallAndJudge(before);
+}
 
 }  // namespace
