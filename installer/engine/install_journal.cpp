@@ -37,28 +37,6 @@ bool StillThere(int kind, const char* path) {
   return kind == ACTION_DIRECTORY ? folder : !folder;
 }
 
-// Calls onLine(line) for every line of the file at path, read by the one
-// reader of the log format. *endsCut tells whether the file ends inside a
-// line. Returns false when the file cannot be read.
-template <typename OnLine>
-bool ReadLines(const char* path, OnLine onLine, bool* endsCut) {
-  platform::FileSystem& files = *platform::Current().files;
-  platform::FileHandle* file = files.OpenForReading(path);
-  if (!file) return false;
-  // The reader holds a chunk of the file: not on the worker's stack.
-  CLogLineReader* reader = new (std::nothrow) CLogLineReader(files, file);
-  LogLine* line = new (std::nothrow) LogLine;
-  const bool ready = reader && line;
-  if (ready) {
-    while (reader->Next(line)) onLine(*line);
-    if (endsCut) *endsCut = reader->EndedInsideLine();
-  }
-  delete line;
-  delete reader;
-  files.Close(file);
-  return ready;
-}
-
 struct Candidate {
   ActionEntry* entry;
   int order;  // journal lines from 0, oldest first; lines of the log below 0
@@ -100,7 +78,7 @@ bool TakeIn(const char* journalPath, const char* logPath, ActionList* list, char
   int count = 0;
   bool complete = true;
   bool endsCut = false;
-  const bool read = ReadLines(
+  const bool read = ReadLogLines(
       journalPath,
       [&](const LogLine& line) {
         // The temporary copies it names were removed before the walk, or
@@ -121,7 +99,7 @@ bool TakeIn(const char* journalPath, const char* logPath, ActionList* list, char
   ActionEntry loggedEnd{ACTION_END, nullptr, nullptr};
   ActionList logged = &loggedEnd;
   int loggedCount = 0;
-  ReadLines(
+  ReadLogLines(
       logPath,
       [&](const LogLine& line) {
         if (line.type != LOG_LINE_ACTION) return;
@@ -217,7 +195,7 @@ int ReopenInstallJournal(const char* targetRoot) {
   if (!ComposePath(g_journal.path, PATH_BUFFER_SIZE, targetRoot, "\\", JOURNAL_FILE_NAME)) return 0;
   // A line a kill cut at the end is ended before the first new one.
   bool endsCut = false;
-  if (ReadLines(g_journal.path, [](const LogLine&) {}, &endsCut) && endsCut)
+  if (ReadLogLines(g_journal.path, [](const LogLine&) {}, &endsCut) && endsCut)
     std::strcpy(g_journal.owed, kCutLineEnd);
   g_journal.file = platform::Current().files->OpenForAppending(g_journal.path);
   return g_journal.file ? 1 : 0;
@@ -275,7 +253,7 @@ int RecoverSetAsideFiles(const char* journalPath) {
   // The "~PMOLD.TMP" lines, newest on top.
   ActionEntry end{ACTION_END, nullptr, nullptr};
   ActionList lines = &end;
-  ReadLines(
+  ReadLogLines(
       journalPath,
       [&](const LogLine& line) {
         if (line.kind == JOURNAL_SET_ASIDE) lines = AddAction(lines, line.kind, line.path);

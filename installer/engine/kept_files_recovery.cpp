@@ -28,37 +28,28 @@ int PutKeptFileBack(const char* destination, const char* kept) {
 }
 
 int RecoverKeptFiles(const char* journalPath) {
-  platform::FileSystem& files = *platform::Current().files;
-  platform::FileHandle* file = files.OpenForReading(journalPath);
-  if (!file) return 0;
   // Pairs newest on top; a file whose run wrote its log is marked with the
   // kind JOURNAL_RUN_DONE.
   ActionEntry end{ACTION_END, nullptr, nullptr};
   ActionList pairs = &end;
-  CLogLineReader* reader = new (std::nothrow) CLogLineReader(files, file);
-  LogLine* line = new (std::nothrow) LogLine;
   char* replaced = new (std::nothrow) char[PATH_BUFFER_SIZE];
-  if (reader && line && replaced) {
-    replaced[0] = '\0';
-    while (reader->Next(line)) {
-      if (line->kind == JOURNAL_KEPT_AS && line->type == LOG_LINE_SET_ASIDE && replaced[0]) {
-        const ActionList withFile = AddAction(pairs, JOURNAL_REPLACED, replaced);
-        const ActionList withKept = withFile == pairs ? pairs : AddAction(withFile, JOURNAL_KEPT_AS, line->path);
-        if (withKept == withFile && withFile != pairs) PopAction(withFile);
-        else pairs = withKept;
-      } else if (line->kind == JOURNAL_RUN_DONE && line->type == LOG_LINE_SET_ASIDE) {
-        for (ActionList e = pairs; e != &end; e = e->next)
-          if (e->kind == JOURNAL_REPLACED) e->kind = JOURNAL_RUN_DONE;
-      }
-      replaced[0] = '\0';
-      if (line->kind == JOURNAL_REPLACED && line->type == LOG_LINE_SET_ASIDE)
-        std::strcpy(replaced, line->path);
+  if (!replaced) return 0;
+  replaced[0] = '\0';
+  const bool read = ReadLogLines(journalPath, [&](const LogLine& line) {
+    if (line.kind == JOURNAL_KEPT_AS && line.type == LOG_LINE_SET_ASIDE && replaced[0]) {
+      const ActionList withFile = AddAction(pairs, JOURNAL_REPLACED, replaced);
+      const ActionList withKept = withFile == pairs ? pairs : AddAction(withFile, JOURNAL_KEPT_AS, line.path);
+      if (withKept == withFile && withFile != pairs) PopAction(withFile);
+      else pairs = withKept;
+    } else if (line.kind == JOURNAL_RUN_DONE && line.type == LOG_LINE_SET_ASIDE) {
+      for (ActionList e = pairs; e != &end; e = e->next)
+        if (e->kind == JOURNAL_REPLACED) e->kind = JOURNAL_RUN_DONE;
     }
-  }
+    replaced[0] = '\0';
+    if (line.kind == JOURNAL_REPLACED && line.type == LOG_LINE_SET_ASIDE) std::strcpy(replaced, line.path);
+  });
   delete[] replaced;
-  delete line;
-  delete reader;
-  files.Close(file);
+  if (!read) return 0;
 
   int putBack = 0;
   // Newest first: a kept name a later run used again belongs to that run;

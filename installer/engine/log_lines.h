@@ -18,8 +18,10 @@
 // back.
 #pragma once
 #include <cstddef>
+#include <new>
 
 #include "platform/file_system.h"
+#include "platform/platform.h"
 
 // The header line that opens each section of "PM.UNI".
 inline constexpr char UNINSTALL_SECTION_HEADER[] = "<UnInstall Infomation>";
@@ -100,3 +102,25 @@ class CLogLineReader {
   bool m_endedInside = false;
   char m_line[kLineRoom];
 };
+
+// Calls onLine(line) for every line of the file at path, read by the
+// reader above. *endsCut, when given, tells whether the file ends inside a
+// line. Returns false when the file cannot be read.
+template <typename OnLine>
+bool ReadLogLines(const char* path, OnLine onLine, bool* endsCut = nullptr) {
+  platform::FileSystem& files = *platform::Current().files;
+  platform::FileHandle* file = files.OpenForReading(path);
+  if (!file) return false;
+  // The reader holds a chunk of the file: not on the worker's stack.
+  CLogLineReader* reader = new (std::nothrow) CLogLineReader(files, file);
+  LogLine* line = new (std::nothrow) LogLine;
+  const bool ready = reader && line;
+  if (ready) {
+    while (reader->Next(line)) onLine(*line);
+    if (endsCut) *endsCut = reader->EndedInsideLine();
+  }
+  delete line;
+  delete reader;
+  files.Close(file);
+  return ready;
+}
