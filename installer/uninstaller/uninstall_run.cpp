@@ -90,6 +90,12 @@ bool ProgressProcedure(platform::Window page, const platform::PageMessage& messa
 
 // Reads the plan; on a missing, damaged or unreadable log says why (unless
 // quiet), sets *outcome and returns false, with nothing changed.
+// A message box, unless the run is unattended: then the exit code says it
+// all.
+void Tell(int quiet, const char* text, const char* title) {
+  if (!quiet) platform::Current().ui->ShowMessageBox(nullptr, text, title, platform::MessageBoxButtons::Ok);
+}
+
 bool ReadPlanOrRefuse(Removal& removal, int quiet, int* outcome) {
   const int read = ReadUninstallPlan(removal.folder, &removal.plan);
   if (read == 1) return true;
@@ -104,8 +110,7 @@ bool ReadPlanOrRefuse(Removal& removal, int quiet, int* outcome) {
     ComposeNoMemoryMessage(text, sizeof text);
     *outcome = UNINSTALL_EXIT_FAILED;
   }
-  if (!quiet)
-    platform::Current().ui->ShowMessageBox(nullptr, text, "Error", platform::MessageBoxButtons::Ok);
+  Tell(quiet, text, "Error");
   return false;
 }
 
@@ -116,10 +121,6 @@ int RunUninstall(int quiet, int* exitCode) {
   platform::Ui& ui = *services.ui;
   int ignored = 0;
   int& outcome = exitCode ? *exitCode : ignored;
-  // Unattended, nothing is shown: the exit code says it all.
-  auto show = [&](const char* text, const char* title) {
-    if (!quiet) ui.ShowMessageBox(nullptr, text, title, platform::MessageBoxButtons::Ok);
-  };
   Removal removal;
   g_removal = &removal;
   struct Forget {
@@ -128,7 +129,7 @@ int RunUninstall(int quiet, int* exitCode) {
 
   if (!GetProgramFolder(removal.folder, PATH_BUFFER_SIZE - 1) ||
       services.modules->GetModulePath(nullptr, removal.program, PATH_BUFFER_SIZE) == 0) {
-    show("Could not find the folder of UnInstall.exe.", "Error");
+    Tell(quiet, "Could not find the folder of UnInstall.exe.", "Error");
     outcome = UNINSTALL_EXIT_FAILED;
     return 0;
   }
@@ -166,7 +167,7 @@ int RunUninstall(int quiet, int* exitCode) {
     char summary[4096];
     ComposeSummary(removal.plan, removal.tally, removal.folder, removal.isWindowsNT, summary,
                    sizeof summary);
-    show(summary, UNINSTALL_TITLE);
+    Tell(quiet, summary, UNINSTALL_TITLE);
   }
   return 1;
 }
